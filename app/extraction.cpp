@@ -161,7 +161,9 @@ const char* TakeWindowLines(Extractor& ex, BlockClasses& bc, const char* p, Outp
           }
         }
       }
-      if (toSkip == 0 && toEnd > 0) {
+      // Commas left here lie in the window (none are left while toSkip
+      // is still above 0).
+      if (toEnd > 0) {
         while (commas != 0) {
           const std::uint64_t c = commas;
           commas &= commas - 1;

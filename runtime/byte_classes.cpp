@@ -253,17 +253,6 @@ ScanFn ScannerFn(Classifier c, unsigned set) {
 // ---------------------------------------------------------------------------
 // The classifier in use.
 
-Classifier FastestClassifier() {
-#if defined(ROWPLUCK_HAVE_AVX2)
-  if (CpuHasAvx2()) return Classifier::Avx2;
-#endif
-#if defined(__SSE2__)
-  return Classifier::Sse2;
-#else
-  return Classifier::Portable;
-#endif
-}
-
 bool gChosen = false;  // UseClassifier has chosen gActive
 Classifier gActive = Classifier::Portable;
 
@@ -405,6 +394,17 @@ bool ClassifierBuilt(Classifier c) {
 #endif
   }
   return false;
+}
+
+Classifier FastestClassifier() {
+#if defined(ROWPLUCK_HAVE_AVX2)
+  if (CpuHasAvx2()) return Classifier::Avx2;
+#endif
+#if defined(__SSE2__)
+  return Classifier::Sse2;
+#else
+  return Classifier::Portable;
+#endif
 }
 
 bool ClassifierRuns(Classifier c) {

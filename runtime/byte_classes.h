@@ -37,12 +37,16 @@ bool ClassifierBuilt(Classifier c);
 // Whether `c` is built and this processor runs it.
 bool ClassifierRuns(Classifier c);
 
+// The fastest classifier that runs on this processor.
+Classifier FastestClassifier();
+
 // The classifier every block uses: the fastest one that runs, unless
 // UseClassifier chose another.
 Classifier ActiveClassifier();
 
-// Makes every later block use `c`, which must run. Only tests call it, to
-// hold each classifier to the same results on this processor.
+// Makes every later block use `c` (the fastest one instead when `c` does
+// not run). Only tests call it, to hold each classifier to the same
+// results on this processor.
 void UseClassifier(Classifier c);
 
 // Works out the masks of `chunks` whole chunks from p with classifier `c`
