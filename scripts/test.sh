@@ -5,6 +5,8 @@
 # page, README commands, Debian package), and the Windows build under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The byte-class tests must find the AVX2 code running where the processor has it.
+if grep -qw avx2 /proc/cpuinfo 2>/dev/null; then export ROWPLUCK_REQUIRE_AVX2=1; fi
 for preset in release debug; do
   echo "=== $preset build"
   cmake --preset "$preset" -DROWPLUCK_TESTS=ON >/dev/null

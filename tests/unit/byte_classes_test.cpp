@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -333,6 +334,9 @@ TEST(ByteClasses, Avx2IsBuiltAndChosenWhereItRuns) {
   EXPECT_TRUE(rt::ClassifierBuilt(Classifier::Avx2));
   EXPECT_TRUE(rt::ClassifierBuilt(Classifier::Sse2));
 #endif
+  std::string running;
+  for (Classifier c : RunningClassifiers()) running += std::string(" ") + rt::ClassifierName(c);
+  std::printf("classifiers that run here:%s\n", running.c_str());
   if (std::getenv("ROWPLUCK_REQUIRE_AVX2") != nullptr)
     EXPECT_TRUE(rt::ClassifierRuns(Classifier::Avx2));
   if (rt::ClassifierRuns(Classifier::Avx2)) EXPECT_EQ(rt::FastestClassifier(), Classifier::Avx2);
