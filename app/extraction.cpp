@@ -136,12 +136,13 @@ const char* TakeWindowLines(Extractor& ex, BlockClasses& bc, const char* p, Outp
   // A line much longer than this is left to the state machine, which
   // crosses long stretches faster than 64 bytes at a time.
   constexpr std::ptrdiff_t kLongLine = 4096;
-  std::int64_t lines = 0, written = 0, empty = 0;
-  char* buffer = out.sink.buffer;
-  std::size_t used = out.sink.used;
-  // While the buffer holds no more than this, a window line of up to 64
-  // bytes moves as one block (never with a buffer of less than 64 bytes).
-  const std::ptrdiff_t fastUntil = static_cast<std::ptrdiff_t>(out.sink.capacity) - 64;
+  std::int64_t written = 0, empty = 0;  // every line taken is one of the two
+  // A window of up to 62 bytes moves as one 64-byte block when the block
+  // and the buffer (filled up to `at`) both have room for 64 bytes from
+  // where it is taken and put: the bytes past it are not counted.
+  char* at = out.sink.buffer + out.sink.used;
+  const bool roomy = out.sink.capacity >= 64;
+  char* const fastAt = out.sink.buffer + (roomy ? out.sink.capacity - 64 : 0);
   while (written < room && p < end) {
     std::int64_t toSkip = skipItems;     // commas still to pass before the window
     std::int64_t toEnd = outputItems;    // commas still to pass inside it
@@ -152,25 +153,25 @@ const char* TakeWindowLines(Extractor& ex, BlockClasses& bc, const char* p, Outp
       const rt::Classes64 m = rt::ClassesFrom(bc, q);
       std::uint64_t commas = m.comma & rt::BelowLowest(m.lineEnd);
       if (toSkip > 0) {
-        while (commas != 0) {
-          const std::uint64_t c = commas;
-          commas &= commas - 1;
-          if (--toSkip == 0) {
-            from = q + rt::LowestBit(c) + 1;
-            break;
-          }
+        const std::uint64_t c = rt::NthBitMask(commas, toSkip);
+        if (c != 0) {
+          from = q + rt::LowestBit(c) + 1;
+          commas &= ~(c | (c - 1));  // the commas after it
+          toSkip = 0;
+        } else {
+          toSkip -= rt::CountBits(commas);
+          commas = 0;
         }
       }
       // Commas left here lie in the window (none are left while toSkip
       // is still above 0).
       if (toEnd > 0) {
-        while (commas != 0) {
-          const std::uint64_t c = commas;
-          commas &= commas - 1;
-          if (--toEnd == 0) {
-            to = q + rt::LowestBit(c);
-            break;
-          }
+        const std::uint64_t c = rt::NthBitMask(commas, toEnd);
+        if (c != 0) {
+          to = q + rt::LowestBit(c);
+          toEnd = 0;
+        } else {
+          toEnd -= rt::CountBits(commas);
         }
       }
       if (m.lineEnd != 0) {
@@ -193,27 +194,25 @@ const char* TakeWindowLines(Extractor& ex, BlockClasses& bc, const char* p, Outp
         ++empty;
       } else {
         const std::size_t n = static_cast<std::size_t>(to - from);
-        if (n <= 62 && static_cast<std::ptrdiff_t>(used) <= fastUntil && end - from >= 64) {
+        if (n <= 62 && roomy && at <= fastAt && end - from >= 64) {
           // As Output::PutLine, with the buffer's fill kept in a register.
-          std::memcpy(buffer + used, from, 64);
-          std::memcpy(buffer + used + n, "\r\n", 2);
-          used += n + 2;
+          std::memcpy(at, from, 64);
+          std::memcpy(at + n, "\r\n", 2);
+          at += n + 2;
         } else {
-          out.sink.used = used;
+          out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
           out.PutLine(from, to);
-          buffer = out.sink.buffer;
-          used = out.sink.used;
+          at = out.sink.buffer + out.sink.used;
         }
         ++written;
       }
-      ++lines;
       p = next;
       if (wholeLine && next - q == 2) break;
     }
   }
 stop:
-  out.sink.used = used;
-  s.InputCount += lines;
+  out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
+  s.InputCount += written + empty;
   s.OutputCount += written;
   s.InvalidSkipCount += empty;
   return p;

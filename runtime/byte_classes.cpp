@@ -35,7 +35,7 @@ using ClassifyFn = void (*)(const char* p, std::size_t chunks, ChunkMasks* out);
 template <bool kCommas>
 void ClassifyPortable(const char* p, std::size_t chunks, ChunkMasks* out) {
   for (std::size_t i = 0; i < chunks; ++i, p += 64) {
-    ChunkMasks m{0, 0, 0, 0};
+    ChunkMasks m{0, 0, 0, 0, 0};
     for (unsigned k = 0; k < 64; ++k) {
       const std::uint64_t bit = std::uint64_t{1} << k;
       switch (p[k]) {
@@ -46,6 +46,7 @@ void ClassifyPortable(const char* p, std::size_t chunks, ChunkMasks* out) {
         default: break;
       }
     }
+    m.ends = m.lf | m.cr | m.eof;
     out[i] = m;
   }
 }
@@ -56,7 +57,7 @@ void ClassifySse2(const char* p, std::size_t chunks, ChunkMasks* out) {
   const __m128i lf = _mm_set1_epi8(kLf), cr = _mm_set1_epi8(kCr);
   const __m128i eof = _mm_set1_epi8(kEof), comma = _mm_set1_epi8(kComma);
   for (std::size_t i = 0; i < chunks; ++i, p += 64) {
-    ChunkMasks m{0, 0, 0, 0};
+    ChunkMasks m{0, 0, 0, 0, 0};
     for (unsigned k = 0; k < 4; ++k) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
       const unsigned shift = 16 * k;
@@ -71,6 +72,7 @@ void ClassifySse2(const char* p, std::size_t chunks, ChunkMasks* out) {
             std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))}
             << shift;
     }
+    m.ends = m.lf | m.cr | m.eof;
     out[i] = m;
   }
 }
@@ -95,6 +97,7 @@ __attribute__((target("avx2"))) void ClassifyAvx2(const char* p, std::size_t chu
     m.cr = ROWPLUCK_MASK64(a, b, cr);
     m.eof = ROWPLUCK_MASK64(a, b, eof);
     m.comma = kCommas ? ROWPLUCK_MASK64(a, b, comma) : 0;
+    m.ends = m.lf | m.cr | m.eof;
     out[i] = m;
   }
 }
@@ -264,10 +267,7 @@ Classifier gActive = Classifier::Portable;
 template <bool kHardware>
 inline unsigned CountBits(std::uint64_t x) {
   if (kHardware) return static_cast<unsigned>(__builtin_popcountll(x));
-  x = x - ((x >> 1) & 0x5555555555555555ULL);
-  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return static_cast<unsigned>((x * 0x0101010101010101ULL) >> 56);
+  return rt::CountBits(x);
 }
 
 template <bool kHardware>
@@ -462,7 +462,7 @@ void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
     std::memcpy(tail, bc.begin + whole * 64, bc.size - whole * 64);
     classify(tail, 1, bc.window + inside);
   }
-  if (want == count) bc.window[count] = ChunkMasks{0, 0, 0, 0};  // past the block
+  if (want == count) bc.window[count] = ChunkMasks{0, 0, 0, 0, 0};  // past the block
   bc.first = i;
   bc.loaded = count;
 }

@@ -19,8 +19,9 @@ namespace rt {
 enum : unsigned { kClassLf = 1, kClassCr = 2, kClassEof = 4, kClassComma = 8 };
 
 // The classes of a chunk of 64 bytes: bit k of a mask stands for byte k.
+// `ends` holds the bytes where a line may end: LF, CR and 0x1A.
 struct ChunkMasks {
-  std::uint64_t lf, cr, eof, comma;
+  std::uint64_t lf, cr, eof, comma, ends;
 };
 
 // The ways of working the masks out.
@@ -74,6 +75,23 @@ inline std::uint64_t BelowLowest(std::uint64_t m) { return (m & (0 - m)) - 1; }
 inline unsigned NthBit(std::uint64_t m, std::int64_t n) {
   for (; n > 1; --n) m &= m - 1;
   return LowestBit(m);
+}
+
+// The n-th set bit of m alone (n counted from 1), or 0 when m holds fewer
+// than n. The lowest bits are cleared n - 1 times, a fixed number of
+// steps that needs no test on the way (a cleared 0 stays 0).
+inline std::uint64_t NthBitMask(std::uint64_t m, std::int64_t n) {
+  if (n > 64) return 0;
+  for (std::int64_t k = 1; k < n; ++k) m &= m - 1;
+  return m & (0 - m);
+}
+
+// The number of set bits of m, in a few shifts and adds.
+inline unsigned CountBits(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ULL);
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<unsigned>((x * 0x0101010101010101ULL) >> 56);
 }
 
 template <unsigned kSet>
@@ -146,7 +164,7 @@ inline Classes64 ClassesFrom(BlockClasses& bc, const char* p) {
   const ChunkMasks& b = bc.window[i - bc.first + 1];
   const unsigned bit = BitOf(bc, p);
   // Two shifts for the upper part, since a shift by 64 is not defined.
-  return {((a.lf | a.cr | a.eof) >> bit) | ((b.lf | b.cr | b.eof) << 1 << (63 - bit)),
+  return {(a.ends >> bit) | (b.ends << 1 << (63 - bit)),
           (a.comma >> bit) | (b.comma << 1 << (63 - bit))};
 }
 
