@@ -28,19 +28,11 @@ using e2e::Line;
 using e2e::Question;
 using e2e::Report;
 using e2e::Summary;
+using e2e::UsageScreen;
 
 const std::string kCannotOverwrite = Line(am::kCannotOverwriteOutput);
 const std::string kGiveParamsAgain = Line(cm::kGiveParamsAgain);
 
-std::string UsageScreen(const std::string& mismatchNotice) {
-  std::string s = Line("") + Line(am::kUsagePurpose) + Line("") + Line(am::kUsageCall) + Line("") +
-                  Line(am::kUsageSkipLines) + Line(am::kUsageSkipItems) +
-                  Line(am::kUsageOutputLines) + Line(am::kUsageOutputItems) + Line("") +
-                  Line(am::kUsageDefaultOutput) + Line(am::kUsageCsvInput) + Line("") +
-                  Line("\"Rowpluck.exe\" for command-prompt of WindowsXP  version 1.0");
-  if (!mismatchNotice.empty()) s += Line(mismatchNotice);
-  return s + Line(" Copyright (C) 2006 Rowpluck Developers. All rights reserved.");
-}
 
 const std::string kNineLines = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n";
 
