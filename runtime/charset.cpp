@@ -11,7 +11,7 @@ Charset gActive = Cp932Charset();
 
 Charset CodePageCharset(const std::array<bool, 256>& leadBytes) {
   Charset cs;
-  cs.leadBytes = leadBytes;
+  for (unsigned b = 0x80; b < 256; ++b) cs.leadBytes[b] = leadBytes[b];
   return cs;
 }
 

@@ -43,7 +43,9 @@ constexpr Charset Utf8Charset() {
   return cs;
 }
 
-// Another code page, given by its lead bytes; the texts stay Shift-JIS.
+// Another code page, given by its lead bytes; the texts stay Shift-JIS. A
+// byte below 0x80 never begins a double-byte character in any code page
+// and is not taken as one, so the separators always stand on their own.
 Charset CodePageCharset(const std::array<bool, 256>& leadBytes);
 
 // The charset the platform reports: a POSIX locale whose codeset is UTF-8

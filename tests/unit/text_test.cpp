@@ -251,6 +251,10 @@ TEST(Charset, FromTheCodePage) {
   cs = rt::CharsetOf(system);
   EXPECT_FALSE(cs.utf8Texts);
   EXPECT_EQ(cs.leadBytes, LeadsFrom81ToFE());
+  // No code page has a lead byte below 0x80; none is taken as one.
+  system.leadBytes['.'] = system.leadBytes['\\'] = true;
+  cs = rt::CharsetOf(system);
+  EXPECT_EQ(cs.leadBytes, LeadsFrom81ToFE());
   system.codePage = 932;
   system.leadBytes = rt::Cp932Charset().leadBytes;
   cs = rt::CharsetOf(system);
