@@ -2,7 +2,8 @@
 # Builds the Windows build (Rowpluck.exe, cross-compiled with mingw-w64) and
 # runs its tests under Wine with code page 932: the cross-built unit tests
 # through ctest, then the end-to-end suite (a program of the build machine)
-# against Rowpluck.exe and its test build with the fault seam.
+# against Rowpluck.exe and its test build with the fault seam; then the
+# file-name cases again in code page 1252.
 #
 # Needs mingw-w64 (x86_64-w64-mingw32-g++-posix), Wine (wine, wineserver)
 # and localedef; .ci/run installs them on a fresh Debian machine.
@@ -42,9 +43,12 @@ trap 'exit 143' TERM
 echo "=== wine session"
 mkdir "$WINEPREFIX"
 # Code page 932 needs a generated Japanese locale; the bare locale name
-# alone reports 932 but mangles every non-ASCII file name.
-localedef -i ja_JP -f UTF-8 "$scratch/ja_JP.UTF-8" >/dev/null 2>&1 ||
-  [ -d "$scratch/ja_JP.UTF-8" ] || { echo "test-windows.sh: localedef failed" >&2; exit 1; }
+# alone reports 932 but mangles every non-ASCII file name. A generated
+# Western locale gives code page 1252 the same way.
+for locale in ja_JP en_US; do
+  localedef -i $locale -f UTF-8 "$scratch/$locale.UTF-8" >/dev/null 2>&1 ||
+    [ -d "$scratch/$locale.UTF-8" ] || { echo "test-windows.sh: localedef $locale failed" >&2; exit 1; }
+done
 wineboot -i </dev/null >/dev/null 2>&1
 wineserver -k
 # A persistent server: otherwise Wine's background processes inherit the
@@ -53,6 +57,7 @@ wineserver -p </dev/null >/dev/null 2>&1
 # Every Windows program runs with the Japanese locale; the build tools and
 # this shell keep their own.
 japanese() { env LOCPATH="$scratch" LC_ALL=ja_JP.UTF-8 "$@"; }
+western() { env LOCPATH="$scratch" LC_ALL=en_US.UTF-8 "$@"; }
 japanese wine cmd /c exit </dev/null >/dev/null 2>&1  # warm-up: background services start here
 echo "wine session ready after $((SECONDS - start)) s"
 
@@ -63,6 +68,13 @@ echo "=== windows end-to-end tests (Rowpluck.exe under Wine)"
 ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
 ROWPLUCK_FAULTY_EXE=$root/build/windows/tests/Rowpluck-faults.exe \
   japanese build/release/tests/rowpluck_e2e_tests --gtest_brief=1
+
+echo "=== windows end-to-end tests in code page 1252 (Rowpluck.exe under Wine)"
+# File names follow the ANSI code page: é (0xE9, a lead byte of code page
+# 932) is a character of its own here.
+ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
+ROWPLUCK_CODEPAGE=1252 \
+  western build/release/tests/rowpluck_e2e_tests --gtest_brief=1 --gtest_filter='WindowsCodePage.*'
 
 echo "=== windows package"
 # The zip holds the statically linked program, which needs no DLL beyond

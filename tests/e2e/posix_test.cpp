@@ -158,7 +158,7 @@ TEST_F(Posix, InputRemovedWhileTheQuestionWaits) {
   run.stdinBytes = "y\n";
   run.whenAsked = [&] { unlink(Path("in.txt").c_str()); };
   ExpectResult(RunWith(run), Question("in.csv"),
-               Report(rt::msg::kFileNotFound), 1);
+               Report(e2e::T(rt::msg::kFileNotFound)), 1);
   EXPECT_EQ(e2e::ReadFile(Path("in.csv")), "old");  // never cut: the open came first
 }
 
@@ -178,7 +178,7 @@ TEST_F(Posix, InputReplacedByAFifoWhileTheQuestionWaits) {
 
 TEST_F(Posix, NamesTheSystemRefuses) {
   const std::string longName(300, 'n');
-  ExpectResult(Run({longName}), Line(std::string(am::kInputLabel) + std::string(cm::kFileMissing)),
+  ExpectResult(Run({longName}), Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)),
                "", 99);
   ExpectResult(Run({"in.txt", longName + ".csv"}), Line(am::kCannotOverwriteOutput), "", 99);
 }
