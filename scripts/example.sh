@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds Rowpluck and runs it on the bundled sales ledger: drops the header
 # line and keeps the columns 2 to 4 (store, article, quantity).
+# First installs the Debian packages the build needs that the machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+./scripts/setup.sh build
 cmake --preset release -DROWPLUCK_TESTS=OFF >/dev/null
 cmake --build build/release --target Rowpluck >/dev/null
 out=build/example-sales.csv

@@ -7,7 +7,7 @@
 # manifest read back out of the .exe.
 #
 # Needs mingw-w64 (x86_64-w64-mingw32-g++-posix), Wine (wine, wineserver)
-# and localedef; .ci/run installs them on a fresh Debian machine.
+# and localedef; `scripts/setup.sh windows` installs them on a Debian machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -15,7 +15,7 @@ start=$SECONDS
 
 for tool in x86_64-w64-mingw32-g++-posix wine wineserver localedef; do
   if ! command -v "$tool" >/dev/null; then
-    echo "test-windows.sh: $tool is missing (.ci/run installs it)" >&2
+    echo "test-windows.sh: $tool is missing (scripts/setup.sh windows installs it)" >&2
     exit 1
   fi
 done
