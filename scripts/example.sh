@@ -3,8 +3,10 @@
 # line and keeps the columns 2 to 4 (store, article, quantity). Rowpluck
 # writes its summary in the terminal's encoding (UTF-8 in a UTF-8 locale);
 # the ledger and the output file are Shift-JIS, shown here as UTF-8.
+# First installs the Debian packages the build needs that the machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+./scripts/setup.sh build
 cmake --preset release -DROWPLUCK_TESTS=OFF >/dev/null
 cmake --build build/release --target Rowpluck >/dev/null
 out=build/example-sales.csv

@@ -3,10 +3,12 @@
 # runs its tests under Wine with code page 932: the cross-built unit tests
 # through ctest, then the end-to-end suite (a program of the build machine)
 # against Rowpluck.exe and its test build with the fault seam; then the
-# file-name cases again in code page 1252.
+# file-name cases again in code page 1252; then the zip, the DLLs the
+# program imports, and its version information and manifest read back out
+# of the .exe.
 #
 # Needs mingw-w64 (x86_64-w64-mingw32-g++-posix), Wine (wine, wineserver)
-# and localedef; .ci/run installs them on a fresh Debian machine.
+# and localedef; `scripts/setup.sh windows` installs them on a Debian machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -14,7 +16,7 @@ start=$SECONDS
 
 for tool in x86_64-w64-mingw32-g++-posix wine wineserver localedef; do
   if ! command -v "$tool" >/dev/null; then
-    echo "test-windows.sh: $tool is missing (.ci/run installs it)" >&2
+    echo "test-windows.sh: $tool is missing (scripts/setup.sh windows installs it)" >&2
     exit 1
   fi
 done
@@ -89,5 +91,18 @@ exe=$(find "$unpacked" -name Rowpluck.exe)
 dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name/ {print $3}' | sort | tr '\n' ' ')
 echo "imports: $dlls"
 [ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || { echo "unexpected DLL imports: $dlls" >&2; exit 1; }
+
+echo "=== version information and manifest of the zipped Rowpluck.exe"
+# The version is the project's; the usage screen's version line must show
+# the same number, and the rights notice must read as the screen prints it.
+version=$(sed -n 's/^project(Rowpluck VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+screen=$(japanese wine "$exe" </dev/null | tr -d '\r')
+version_line=$(printf '%s\n' "$screen" | grep ' version ')
+rights=$(printf '%s\n' "$screen" | tail -n 1 | sed 's/^ //')
+echo "usage screen: $version_line"
+echo "usage screen: $rights"
+[ "${version_line##* version }" = "$version" ] ||
+  { echo "the usage screen shows a version other than $version" >&2; exit 1; }
+python3 scripts/check-exe-resources.py "$exe" --version "$version" --rights "$rights"
 
 echo "=== windows tests passed in $((SECONDS - start)) s"

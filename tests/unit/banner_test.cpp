@@ -29,6 +29,7 @@ TEST(Banner, NameMismatchNotice) {
       {"extract.exe", ".exe", " ( \"extract.exe\" is not original name )"},
       {"Rowpluck", "", ""},
       {"ROWPLUCK", "", ""},
+      {"rowpluck", "", ""},
       {"Rowpluck.exe", "", " ( \"Rowpluck.exe\" is not original name )"},
   };
   for (const auto& c : cases) {
