@@ -3,8 +3,11 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end suite
 # under valgrind, every fuzz target for 60 s, the release artefacts (manual
 # page, README commands, Debian package), and the Windows build under Wine.
+# First installs the Debian packages all this needs that the machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+./scripts/setup.sh test
+
 # The byte-class tests must find the AVX2 code running where the processor has it.
 if grep -qw avx2 /proc/cpuinfo 2>/dev/null; then export ROWPLUCK_REQUIRE_AVX2=1; fi
 for preset in release debug; do
