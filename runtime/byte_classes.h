@@ -170,7 +170,8 @@ inline Classes64 ClassesFrom(BlockClasses& bc, const char* p) {
 
 // The first byte at or after p in one of the classes of kSet, or bc.end.
 // The search may stop early at `limit`, which it then returns; a byte
-// found near p may lie past `limit`.
+// found near p may lie past `limit`. kSet holds kClassComma only where the
+// block's commas are worked out.
 template <unsigned kSet>
 inline const char* Find(BlockClasses& bc, const char* p, const char* limit) {
   const std::size_t i = ChunkOf(bc, p);
