@@ -108,6 +108,10 @@ Ended Start(const std::string& dir, const Launch& l) {
   const auto started = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
+    // A group of its own, as a terminal's job: the interrupt goes to the
+    // whole group, as the terminal's interrupt key sends it, and reaches a
+    // program that a launcher (wine) runs as a child.
+    setpgid(0, 0);
     if (chdir(dir.c_str()) != 0) _exit(126);
     int in = open(l.withStdin ? inPath.c_str() : "/dev/null", O_RDONLY);
     int out = l.out == Out::Pipe ? pipeFds[1] : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -124,13 +128,14 @@ Ended Start(const std::string& dir, const Launch& l) {
     _exit(127);
   }
   Ended r;
+  setpgid(pid, pid);  // before any signal is sent, whichever runs first
   if (l.out == Out::Pipe) close(pipeFds[1]);
   bool interrupted = l.interruptAfter < 0;
   bool pipeOpen = l.out == Out::Pipe;
   int status = 0;
   for (;;) {
     if (!interrupted && Since(started) >= l.interruptAfter) {
-      kill(pid, SIGINT);
+      kill(-pid, SIGINT);
       interrupted = true;
     }
     if (pipeOpen) {
@@ -146,7 +151,7 @@ Ended Start(const std::string& dir, const Launch& l) {
     pid_t got = waitpid(pid, &status, WNOHANG);
     if (got == pid) break;
     if (Since(started) > l.timeoutSeconds) {
-      kill(pid, SIGKILL);
+      kill(-pid, SIGKILL);
       waitpid(pid, &status, 0);
       r.timedOut = true;
       break;
@@ -583,11 +588,13 @@ TEST(Interrupt, ThirtyMomentsLeaveWholeBlocks) {
   l.args = {"big.txt"};
   l.timeoutSeconds = 300;
   double seconds = 1e9;
+  std::string fullOut;
   for (int i = 0; i < 3; ++i) {
     unlink(outPath.c_str());
     Ended full = Start(dir, l);
     ASSERT_EQ(full.exitCode, 0) << e2e::Escape(full.err);
     ASSERT_TRUE(ReadAll(outPath) == expected) << "the full run's output differs";
+    fullOut = full.out;
     seconds = std::min(seconds, full.seconds);
   }
 
@@ -596,7 +603,7 @@ TEST(Interrupt, ThirtyMomentsLeaveWholeBlocks) {
                       : static_cast<unsigned>(std::stoul(Env("ROWPLUCK_INTERRUPT_SEED")));
   std::mt19937 random(seed);
   std::uniform_real_distribution<double> moment(0.0, seconds);
-  int kept = 0, cut = 0, finished = 0;
+  int kept = 0, cut = 0, ranToEnd = 0;
   std::ostringstream log;
   for (int i = 0; i < 30; ++i) {
     unlink(outPath.c_str());
@@ -608,19 +615,25 @@ TEST(Interrupt, ThirtyMomentsLeaveWholeBlocks) {
     // All of it, when the interrupt came after the last write.
     const bool wholeBlocks = (out.size() % 128 == 0 || out.size() == expected.size()) &&
                              out.size() <= expected.size() && expected.compare(0, out.size(), out) == 0;
-    // The interrupt's default action, or a run that ended before it came.
-    const bool endedRight = (r.signal == SIGINT && r.exitCode == -1) ||
-                            (r.exitCode == 0 && out == expected && r.err.empty());
+    // A run that ended before the interrupt came, or one that the
+    // interrupt ended, by its default action: no report and no summary.
+    // Under Wine the interrupt reaches the program as the console's control
+    // event, and Wine hands the parent exit code 0 for a process it ended
+    // that way (the signal's own default action while Wine is starting).
+    const bool finished = r.exitCode == 0 && out == expected && r.out == fullOut && r.err.empty();
+    const bool stopped = r.err.empty() && StartsWith(fullOut, r.out) && r.out != fullOut &&
+                         (r.signal == SIGINT || (e2e::WindowsTarget() && r.exitCode == 0));
+    const bool endedRight = finished || stopped;
     log << "  at " << static_cast<int>(l.interruptAfter * 1000) << " ms: "
         << (r.signal ? "signal " + std::to_string(r.signal) : "exit " + std::to_string(r.exitCode))
         << ", output " << out.size() << " bytes\n";
     if (inputKept && wholeBlocks && endedRight) ++kept;
-    if (r.signal == SIGINT && !out.empty() && out.size() < expected.size()) ++cut;
-    if (r.exitCode == 0) ++finished;
+    if (stopped && !out.empty() && out.size() < expected.size()) ++cut;
+    if (finished) ++ranToEnd;
   }
   std::cout << "interrupts" << (e2e::WindowsTarget() ? " (windows)" : "") << ": " << kept
             << " of 30 left the input unchanged and whole blocks; " << cut
-            << " cut the copy part-way, " << finished << " ran to the end; full run "
+            << " cut the copy part-way, " << ranToEnd << " ran to the end; full run "
             << static_cast<int>(seconds * 1000) << " ms, seed " << seed << "\n"
             << std::flush;
   EXPECT_EQ(kept, 30) << log.str();
