@@ -88,8 +88,17 @@ const Case kCases[] = {
     {"trailing empty line", "a\r\n\r\n", {}, "a\r\n", {2, 0, 1, 0, 1}},
     {"cr alone after last line is a line", "a\n\r", {}, "a\r\n", {2, 0, 1, 0, 1}},
     {"cr lf line is empty", "\r\n", {}, "", {1, 0, 1, 0, 0}},
+    // A stray CR sends the line down the byte-by-byte path; its empty
+    // window must still leave the line unwritten.
+    {"stray cr before cr lf is an empty line", "\r\r\n", {}, "", {1, 0, 1, 0, 0}},
+    {"stray cr then empty window before cr lf", "x\r,\r\n", {0, 1}, "", {1, 0, 1, 0, 0}},
     {"0x1a alone", "\x1A", {}, "", {0, 0, 0, 0, 0}},
     {"0x1a starts third line", "a\nb\n\x1A" "c\n", {}, "a\r\nb\r\n", {2, 0, 0, 0, 2}},
+    // 0x1A right after a line end is no line, also while lines are only
+    // counted and passed over.
+    {"0x1a after the line limit", "a\r\nb\r\n\x1A", {0, 0, 1}, "a\r\n", {2, 0, 0, 1, 1}},
+    {"0x1a after skipped lines", "a\r\nb\r\n\x1A", {5}, "", {2, 2, 0, 0, 0}},
+    {"0x1a after empty windows", "a\r\nb\r\n\x1A", {0, -1}, "", {2, 0, 2, 0, 0}},
     {"0x1a mid-line", "a\x1A" "b\nc\n", {}, "a\r\n", {1, 0, 0, 0, 1}},
     {"nul bytes pass", std::string("a\0b\n", 4), {}, std::string("a\0b\r\n", 5), {1, 0, 0, 0, 1}},
     {"empty input", "", {}, "", {0, 0, 0, 0, 0}},

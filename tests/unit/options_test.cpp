@@ -15,7 +15,9 @@ TEST(OptionValue, ReadsDecimalAndHexadecimal) {
       {"/SL-$10", -16}, {"/SL-x10", -16}, {"/SL-0x10", -16},
       {"/SL$FFFFFFFF", -1}, {"/SL-$FFFFFFFF", 1},
       {"/SL$80000000", INT32_MIN}, {"/SL-$80000000", INT32_MIN},
-      {"/SL$100000000", 0}, {"/SL$0000000001", 1}, {"/SL$000000000FFFFFFFF", -1},
+      {"/SL$100000000", 0},
+      // Nine significant hex digits overflow even when the lower 32 bits are not 0.
+      {"/OLx100000001", 0}, {"/SL$0100000001", 0}, {"/SL$0000000001", 1}, {"/SL$000000000FFFFFFFF", -1},
       {"/SL2147483647", 2147483647}, {"/SL2147483648", 0},
       {"/SL-2147483648", INT32_MIN}, {"/SL-2147483649", 0},
       {"/SL0002147483647", 2147483647}, {"/SL99999999999999999999", 0},
