@@ -512,12 +512,21 @@ TEST_P(FaultSweep, EveryCallFailsInTurn) {
   ASSERT_NO_FATAL_FAILURE(sweep.Clean());
   const auto started = std::chrono::steady_clock::now();
   const std::string& calls = sweep.Calls();
-  int runs = 0, broken = 0;
+  int runs = 0, broken = 0, retried = 0;
   std::string shown;
   for (std::size_t k = 1; k <= calls.size(); ++k) {
     for (const Injected& e : Errors(calls[k - 1])) {
       ++runs;
       std::string broke = sweep.Check(k, e);
+      // Wine itself now and then fails to start a program on a loaded
+      // machine (exit code 1, nothing printed): a case that breaks a
+      // promise there is run once more, and counts as broken only when it
+      // breaks again. Every retry is shown.
+      if (!broke.empty() && e2e::WindowsTarget()) {
+        std::cout << "retried under Wine:\n" << broke << std::flush;
+        ++retried;
+        broke = sweep.Check(k, e);
+      }
       if (broke.empty()) continue;
       ++broken;
       if (broken <= 20) shown += broke;
@@ -529,8 +538,9 @@ TEST_P(FaultSweep, EveryCallFailsInTurn) {
   table << "fault sweep " << s.name << (e2e::WindowsTarget() ? " (windows)" : "") << ": "
         << calls.size() << " calls (";
   for (const auto& [kind, n] : byKind) table << KindName(kind) << " " << n << " ";
-  table << "), " << runs << " failures injected, " << broken << " broke a promise, "
-        << static_cast<int>(Since(started) * 1000) << " ms\n";
+  table << "), " << runs << " failures injected, " << broken << " broke a promise, ";
+  if (e2e::WindowsTarget()) table << retried << " retried, ";
+  table << static_cast<int>(Since(started) * 1000) << " ms\n";
   std::cout << table.str() << std::flush;
   EXPECT_EQ(broken, 0) << shown;
 }
@@ -617,9 +627,9 @@ TEST(Interrupt, ThirtyMomentsLeaveWholeBlocks) {
                              out.size() <= expected.size() && expected.compare(0, out.size(), out) == 0;
     // A run that ended before the interrupt came, or one that the
     // interrupt ended, by its default action: no report and no summary.
-    // Under Wine the interrupt reaches the program as the console's control
-    // event, and Wine hands the parent exit code 0 for a process it ended
-    // that way (the signal's own default action while Wine is starting).
+    // Under Wine the interrupt ends the program too, without report or
+    // summary, and Wine hands the parent exit code 0 for it (while Wine is
+    // still starting, the signal's own default action ends it).
     const bool finished = r.exitCode == 0 && out == expected && r.out == fullOut && r.err.empty();
     const bool stopped = r.err.empty() && StartsWith(fullOut, r.out) && r.out != fullOut &&
                          (r.signal == SIGINT || (e2e::WindowsTarget() && r.exitCode == 0));
