@@ -20,6 +20,7 @@
 #include "conkit/text_helpers.h"
 #include "platform/os.h"
 #include "runtime/args.h"
+#include "runtime/charset.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
 #include "runtime/textfile.h"
@@ -91,8 +92,8 @@ void Main() {
   }
   conkit::CheckParamCount(kMinArgs, kMaxArgs);
   gInputFileName = rt::Arg(1);
-  conkit::CheckFileExists(gInputFileName, msg::kInputLabel);
-  conkit::CheckFileNotEmpty(gInputFileName, msg::kInputLabel);
+  conkit::CheckFileExists(gInputFileName, rt::Local(msg::kInputLabel));
+  conkit::CheckFileNotEmpty(gInputFileName, rt::Local(msg::kInputLabel));
   for (int i = 2; i <= rt::ArgCount() - 1; ++i) ReadOption(i, gRunState);
   SettleOutputName(gRunState);
   conkit::ConfirmOverwrite(gOutputFileName);
@@ -100,7 +101,7 @@ void Main() {
   rt::OpenInputFile(gInputFile, gInputFileName, gInputBuffer + kInputHeadroom, kInputBlock,
                     kInputHeadroom);
   if (rt::CreateOutputFile(gOutputFile, gOutputFileName, gInputFile, gOutputBuffer, kOutputBlock))
-    conkit::Refuse(msg::kCannotOverwriteOutput);
+    conkit::Refuse(rt::Local(msg::kCannotOverwriteOutput));
 
   RunExtraction(gInputFile, gOutputFile, gRunState);
 
@@ -112,6 +113,7 @@ void Main() {
 
 void Start(int argc, const char* const* argv) {
   os::Init();
+  rt::InitCharset();
   // The handler comes first: memory can run out while the reserve itself
   // is taken, and that too ends with the report.
   std::set_new_handler(OutOfMemory);

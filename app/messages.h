@@ -1,9 +1,13 @@
-// Rowpluck's own fixed texts, as Shift-JIS bytes. The UTF-8 comment above
-// each constant shows what it says.
+// Rowpluck's own fixed texts, written once, as they read. The build derives
+// their Shift-JIS (code page 932) bytes from these lines (app/messages_sjis.h,
+// generated); rt::Local picks the spelling the process writes.
 #ifndef ROWPLUCK_APP_MESSAGES_H
 #define ROWPLUCK_APP_MESSAGES_H
 
 #include <string_view>
+
+#include "app/messages_sjis.h"
+#include "runtime/charset.h"
 
 namespace app::msg {
 
@@ -12,77 +16,28 @@ inline constexpr std::string_view kMajorVersion = "1";
 inline constexpr std::string_view kMinorVersion = "0";
 inline constexpr std::string_view kFirstYear = "2006";
 
-// 入力
-inline constexpr std::string_view kInputLabel = "\x93\xFC\x97\xCD";
-// 出力ファイルに上書きできません。
-inline constexpr std::string_view kCannotOverwriteOutput =
-    "\x8F\x6F\x97\xCD\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xC9\x8F\xE3\x8F\x91\x82\xAB\x82\xC5\x82\xAB"
-    "\x82\xDC\x82\xB9\x82\xF1\x81\x42";
+ROWPLUCK_TEXT(kInputLabel, "入力");
+ROWPLUCK_TEXT(kCannotOverwriteOutput, "出力ファイルに上書きできません。");
 
-// Run summary labels, each 19 bytes.
-// 　　入力ファイル =
-inline constexpr std::string_view kSummaryInputFile =
-    "\x81\x40\x81\x40\x93\xFC\x97\xCD\x83\x74\x83\x40\x83\x43\x83\x8B = ";
-// 　　　　入力件数 =
-inline constexpr std::string_view kSummaryInputCount =
-    "\x81\x40\x81\x40\x81\x40\x81\x40\x93\xFC\x97\xCD\x8C\x8F\x90\x94 = ";
-// 　　　読飛し行数 =
-inline constexpr std::string_view kSummarySkipped =
-    "\x81\x40\x81\x40\x81\x40\x93\xC7\x94\xF2\x82\xB5\x8D\x73\x90\x94 = ";
-// 　無効読飛し行数 =
-inline constexpr std::string_view kSummaryInvalidSkip =
-    "\x81\x40\x96\xB3\x8C\xF8\x93\xC7\x94\xF2\x82\xB5\x8D\x73\x90\x94 = ";
-// 　　　未出力件数 =
-inline constexpr std::string_view kSummaryUnwritten =
-    "\x81\x40\x81\x40\x81\x40\x96\xA2\x8F\x6F\x97\xCD\x8C\x8F\x90\x94 = ";
-// 　　　　出力件数 =
-inline constexpr std::string_view kSummaryOutputCount =
-    "\x81\x40\x81\x40\x81\x40\x81\x40\x8F\x6F\x97\xCD\x8C\x8F\x90\x94 = ";
-// 　　出力ファイル =
-inline constexpr std::string_view kSummaryOutputFile =
-    "\x81\x40\x81\x40\x8F\x6F\x97\xCD\x83\x74\x83\x40\x83\x43\x83\x8B = ";
+// Run summary labels: eight full-width characters, then " = " (19 bytes in
+// Shift-JIS), so that the values line up under each other.
+ROWPLUCK_TEXT(kSummaryInputFile, "　　入力ファイル = ");
+ROWPLUCK_TEXT(kSummaryInputCount, "　　　　入力件数 = ");
+ROWPLUCK_TEXT(kSummarySkipped, "　　　読飛し行数 = ");
+ROWPLUCK_TEXT(kSummaryInvalidSkip, "　無効読飛し行数 = ");
+ROWPLUCK_TEXT(kSummaryUnwritten, "　　　未出力件数 = ");
+ROWPLUCK_TEXT(kSummaryOutputCount, "　　　　出力件数 = ");
+ROWPLUCK_TEXT(kSummaryOutputFile, "　　出力ファイル = ");
 
 // Usage screen rows 2, 4, 6 to 9, 11 and 12.
-// ＣＳＶ形式ファイルから必要なアイテム、行のみを取り出しファイル出力する。
-inline constexpr std::string_view kUsagePurpose =
-    "\x82\x62\x82\x72\x82\x75\x8C\x60\x8E\xAE\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xA9\x82\xE7\x95\x4B"
-    "\x97\x76\x82\xC8\x83\x41\x83\x43\x83\x65\x83\x80\x81\x41\x8D\x73\x82\xCC\x82\xDD\x82\xF0\x8E\xE6"
-    "\x82\xE8\x8F\x6F\x82\xB5\x83\x74\x83\x40\x83\x43\x83\x8B\x8F\x6F\x97\xCD\x82\xB7\x82\xE9\x81\x42";
-// Rowpluck 入力ファイル [/SL数字] [/SI数字] [/OL数字] [/OI数字] [出力ファイル]
-inline constexpr std::string_view kUsageCall =
-    "Rowpluck \x93\xFC\x97\xCD\x83\x74\x83\x40\x83\x43\x83\x8B [/SL\x90\x94\x8E\x9A] [/SI\x90\x94"
-    "\x8E\x9A] [/OL\x90\x94\x8E\x9A] [/OI\x90\x94\x8E\x9A] [\x8F\x6F\x97\xCD\x83\x74\x83\x40\x83\x43"
-    "\x83\x8B]";
-// ※"/SL数字"=読み飛ばし行数（デフォルトは読み飛ばしなし）
-inline constexpr std::string_view kUsageSkipLines =
-    "\x81\xA6\x22/SL\x90\x94\x8E\x9A\x22=\x93\xC7\x82\xDD\x94\xF2\x82\xCE\x82\xB5\x8D\x73\x90\x94\x81"
-    "\x69\x83\x66\x83\x74\x83\x48\x83\x8B\x83\x67\x82\xCD\x93\xC7\x82\xDD\x94\xF2\x82\xCE\x82\xB5\x82"
-    "\xC8\x82\xB5\x81\x6A";
-// 　"/SI数字"=読み飛ばしアイテム数（デフォルトは読み飛ばしなし）
-inline constexpr std::string_view kUsageSkipItems =
-    "\x81\x40\x22/SI\x90\x94\x8E\x9A\x22=\x93\xC7\x82\xDD\x94\xF2\x82\xCE\x82\xB5\x83\x41\x83\x43\x83"
-    "\x65\x83\x80\x90\x94\x81\x69\x83\x66\x83\x74\x83\x48\x83\x8B\x83\x67\x82\xCD\x93\xC7\x82\xDD\x94"
-    "\xF2\x82\xCE\x82\xB5\x82\xC8\x82\xB5\x81\x6A";
-// 　"/OL数字"=出力行数（デフォルトとゼロ指定は、すべて出力）
-inline constexpr std::string_view kUsageOutputLines =
-    "\x81\x40\x22/OL\x90\x94\x8E\x9A\x22=\x8F\x6F\x97\xCD\x8D\x73\x90\x94\x81\x69\x83\x66\x83\x74\x83"
-    "\x48\x83\x8B\x83\x67\x82\xC6\x83\x5B\x83\x8D\x8E\x77\x92\xE8\x82\xCD\x81\x41\x82\xB7\x82\xD7\x82"
-    "\xC4\x8F\x6F\x97\xCD\x81\x6A";
-// 　"/OI数字"=出力アイテム数（デフォルトとゼロ指定は、すべて出力）
-inline constexpr std::string_view kUsageOutputItems =
-    "\x81\x40\x22/OI\x90\x94\x8E\x9A\x22=\x8F\x6F\x97\xCD\x83\x41\x83\x43\x83\x65\x83\x80\x90\x94\x81"
-    "\x69\x83\x66\x83\x74\x83\x48\x83\x8B\x83\x67\x82\xC6\x83\x5B\x83\x8D\x8E\x77\x92\xE8\x82\xCD\x81"
-    "\x41\x82\xB7\x82\xD7\x82\xC4\x8F\x6F\x97\xCD\x81\x6A";
-// 「出力ファイル」デフォルトは、入力ファイルの拡張子を".csv"に変更した名前、
-inline constexpr std::string_view kUsageDefaultOutput =
-    "\x81\x75\x8F\x6F\x97\xCD\x83\x74\x83\x40\x83\x43\x83\x8B\x81\x76\x83\x66\x83\x74\x83\x48\x83\x8B"
-    "\x83\x67\x82\xCD\x81\x41\x93\xFC\x97\xCD\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCC\x8A\x67\x92\xA3"
-    "\x8E\x71\x82\xF0\x22.csv\x22\x82\xC9\x95\xCF\x8D\x58\x82\xB5\x82\xBD\x96\xBC\x91\x4F\x81\x41";
-// 　ただし、入力ファイルの拡張子が".csv"の場合は、ファイルに".csv"を付加する。
-inline constexpr std::string_view kUsageCsvInput =
-    "\x81\x40\x82\xBD\x82\xBE\x82\xB5\x81\x41\x93\xFC\x97\xCD\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCC"
-    "\x8A\x67\x92\xA3\x8E\x71\x82\xAA\x22.csv\x22\x82\xCC\x8F\xEA\x8D\x87\x82\xCD\x81\x41\x83\x74\x83"
-    "\x40\x83\x43\x83\x8B\x82\xC9\x22.csv\x22\x82\xF0\x95\x74\x89\xC1\x82\xB7\x82\xE9\x81\x42";
+ROWPLUCK_TEXT(kUsagePurpose, "ＣＳＶ形式ファイルから必要なアイテム、行のみを取り出しファイル出力する。");
+ROWPLUCK_TEXT(kUsageCall, "Rowpluck 入力ファイル [/SL数字] [/SI数字] [/OL数字] [/OI数字] [出力ファイル]");
+ROWPLUCK_TEXT(kUsageSkipLines, "※\"/SL数字\"=読み飛ばし行数（デフォルトは読み飛ばしなし）");
+ROWPLUCK_TEXT(kUsageSkipItems, "　\"/SI数字\"=読み飛ばしアイテム数（デフォルトは読み飛ばしなし）");
+ROWPLUCK_TEXT(kUsageOutputLines, "　\"/OL数字\"=出力行数（デフォルトとゼロ指定は、すべて出力）");
+ROWPLUCK_TEXT(kUsageOutputItems, "　\"/OI数字\"=出力アイテム数（デフォルトとゼロ指定は、すべて出力）");
+ROWPLUCK_TEXT(kUsageDefaultOutput, "「出力ファイル」デフォルトは、入力ファイルの拡張子を\".csv\"に変更した名前、");
+ROWPLUCK_TEXT(kUsageCsvInput, "　ただし、入力ファイルの拡張子が\".csv\"の場合は、ファイルに\".csv\"を付加する。");
 
 }  // namespace app::msg
 

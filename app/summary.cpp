@@ -11,17 +11,17 @@ std::vector<std::string> RunSummaryLines(const std::string& inputName,
                                          const std::string& outputName, const RunState& state) {
   // Every other counter is at most InputCount, so none is wider.
   const int width = static_cast<int>(rt::IntToText(state.InputCount).size());
-  auto counter = [&](std::string_view label, std::int64_t value) {
-    return std::string(label) + conkit::PadNumberBlank(value, width);
+  auto counter = [&](const rt::Text& label, std::int64_t value) {
+    return std::string(rt::Local(label)) + conkit::PadNumberBlank(value, width);
   };
   return {
-      std::string(msg::kSummaryInputFile) + inputName,
+      std::string(rt::Local(msg::kSummaryInputFile)) + inputName,
       counter(msg::kSummaryInputCount, state.InputCount),
       counter(msg::kSummarySkipped, state.SkippedCount),
       counter(msg::kSummaryInvalidSkip, state.InvalidSkipCount),
       counter(msg::kSummaryUnwritten, state.UnwrittenCount),
       counter(msg::kSummaryOutputCount, state.OutputCount),
-      std::string(msg::kSummaryOutputFile) + outputName,
+      std::string(rt::Local(msg::kSummaryOutputFile)) + outputName,
   };
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/messages.h"
 #include "conkit/banner.h"
+#include "runtime/charset.h"
 #include "runtime/console.h"
 
 namespace app {
@@ -9,17 +10,17 @@ namespace app {
 void ShowUsage() {
   const std::string_view rows[] = {
       "",
-      msg::kUsagePurpose,
+      rt::Local(msg::kUsagePurpose),
       "",
-      msg::kUsageCall,
+      rt::Local(msg::kUsageCall),
       "",
-      msg::kUsageSkipLines,
-      msg::kUsageSkipItems,
-      msg::kUsageOutputLines,
-      msg::kUsageOutputItems,
+      rt::Local(msg::kUsageSkipLines),
+      rt::Local(msg::kUsageSkipItems),
+      rt::Local(msg::kUsageOutputLines),
+      rt::Local(msg::kUsageOutputItems),
       "",
-      msg::kUsageDefaultOutput,
-      msg::kUsageCsvInput,
+      rt::Local(msg::kUsageDefaultOutput),
+      rt::Local(msg::kUsageCsvInput),
       "",
   };
   for (std::string_view row : rows) rt::WriteConsoleLine(row);

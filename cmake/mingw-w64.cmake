@@ -20,3 +20,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 # Everything linked in: the .exe then needs only the DLLs that come with
 # Windows (a missing DLL makes it exit silently with code 53 under Wine).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+
+# The resource compiler of the same binutils: version information and the
+# application manifest.
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)

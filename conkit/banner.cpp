@@ -27,10 +27,11 @@ void WriteVersionLine(std::string_view name, std::string_view major, std::string
 }
 
 std::string NameMismatchNotice(std::string_view name, std::string_view lead,
-                               std::string_view actualName, std::string_view exeSuffix) {
+                               std::string_view actualName, std::string_view exeSuffix,
+                               const rt::Charset& cs) {
   std::string expected(name);
   expected += exeSuffix;
-  if (rt::LowerCp932(actualName) == rt::LowerCp932(expected)) return {};
+  if (rt::LowerText(actualName, cs) == rt::LowerText(expected, cs)) return {};
   std::string out(lead);
   out += msg::kMismatchOpen;
   out += actualName;
@@ -39,8 +40,9 @@ std::string NameMismatchNotice(std::string_view name, std::string_view lead,
 }
 
 std::string NameMismatchNotice(std::string_view name, std::string_view lead) {
-  std::string_view actual = rt::FileNamePart(rt::Arg(0), os::SlashIsPathSeparator());
-  return NameMismatchNotice(name, lead, actual, os::ExecutableSuffix());
+  const rt::Charset& cs = rt::ActiveCharset();
+  std::string_view actual = rt::FileNamePart(rt::Arg(0), os::SlashIsPathSeparator(), cs);
+  return NameMismatchNotice(name, lead, actual, os::ExecutableSuffix(), cs);
 }
 
 void WriteNameMismatchNotice(std::string_view name) {

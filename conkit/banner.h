@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/charset.h"
+
 namespace conkit {
 
 std::string VersionText(std::string_view name, std::string_view major, std::string_view minor,
@@ -15,10 +17,11 @@ void WriteVersionLine(std::string_view name, std::string_view major, std::string
                       std::string_view suffix);
 
 // Empty when `actualName` (the executable's file name) is `name` plus the
-// platform's executable suffix, letter case aside.
+// platform's executable suffix, letter case aside (lower-cased by `cs`).
 std::string NameMismatchNotice(std::string_view name, std::string_view lead,
-                               std::string_view actualName, std::string_view exeSuffix);
-// The same for the running executable.
+                               std::string_view actualName, std::string_view exeSuffix,
+                               const rt::Charset& cs);
+// The same for the running executable, in the process's charset.
 std::string NameMismatchNotice(std::string_view name, std::string_view lead);
 void WriteNameMismatchNotice(std::string_view name);
 

@@ -3,6 +3,7 @@
 #include "conkit/messages.h"
 #include "platform/os.h"
 #include "runtime/args.h"
+#include "runtime/charset.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
 #include "runtime/text.h"
@@ -23,8 +24,8 @@ bool IsHelpRequest() {
 
 void CheckParamCount(int smallest, int largest) {
   int count = rt::ArgCount();
-  if (count < smallest) Refuse(msg::kTooFewParams);
-  if (count > largest) Refuse(msg::kTooManyParams);
+  if (count < smallest) Refuse(rt::Local(msg::kTooFewParams));
+  if (count > largest) Refuse(rt::Local(msg::kTooManyParams));
 }
 
 // A name the file system cannot look up is no file the tool can read: the
@@ -35,13 +36,13 @@ static bool IsExistingFile(const std::string& name) {
 
 void CheckFileExists(const std::string& name, std::string_view label) {
   if (IsExistingFile(name)) return;
-  Refuse(std::string(label) + std::string(msg::kFileMissing));
+  Refuse(std::string(label) + std::string(rt::Local(msg::kFileMissing)));
 }
 
 std::uint64_t CheckFileNotEmpty(const std::string& name, std::string_view label) {
   std::uint64_t size = 0;
   if (os::Error e = os::FileSize(name, &size)) rt::FailInOut(e, RT_CALLER_ADDRESS());
-  if (size == 0) Refuse(std::string(label) + std::string(msg::kFileEmpty));
+  if (size == 0) Refuse(std::string(label) + std::string(rt::Local(msg::kFileEmpty)));
   return size;
 }
 
@@ -54,13 +55,13 @@ void ConfirmOverwrite(const std::string& name) {
   const os::EntryKind kind = os::Lookup(name, &e);
   if (e) rt::FailInOut(e, RT_CALLER_ADDRESS());
   if (kind != os::EntryKind::File) return;
-  rt::WriteConsoleLine(name + std::string(msg::kOverwriteQuestion));
+  rt::WriteConsoleLine(name + std::string(rt::Local(msg::kOverwriteQuestion)));
   // One byte at a time, so that nothing after the answer's line is taken
   // from standard input; only two bytes are kept, enough to tell "Y" apart.
   char byte;
   rt::InputFile in;
   rt::AttachInputFile(in, os::StdInput(), &byte, 1);
-  if (!IsConfirmation(rt::ReadLine(in, 2))) Refuse(msg::kGiveParamsAgain);
+  if (!IsConfirmation(rt::ReadLine(in, 2))) Refuse(rt::Local(msg::kGiveParamsAgain));
 }
 
 }  // namespace conkit

@@ -15,12 +15,13 @@ std::string PadNumber(std::int64_t value, int width, char pad) {
 std::string PadNumberBlank(std::int64_t value, int width) { return PadNumber(value, width, ' '); }
 
 std::string AddOrChangeExt(std::string_view name, std::string_view ext) {
-  return AddOrChangeExt(name, ext, os::SlashIsPathSeparator());
+  return AddOrChangeExt(name, ext, os::SlashIsPathSeparator(), rt::ActiveCharset());
 }
 
-std::string AddOrChangeExt(std::string_view name, std::string_view ext, bool slashSeparates) {
-  if (rt::Extension(name, slashSeparates) == ext) return std::string(name) + std::string(ext);
-  return rt::ChangeExtension(name, ext, slashSeparates);
+std::string AddOrChangeExt(std::string_view name, std::string_view ext, bool slashSeparates,
+                           const rt::Charset& cs) {
+  if (rt::Extension(name, slashSeparates, cs) == ext) return std::string(name) + std::string(ext);
+  return rt::ChangeExtension(name, ext, slashSeparates, cs);
 }
 
 }  // namespace conkit

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/charset.h"
+
 namespace conkit {
 
 // The number's decimal text, preceded by as many `pad` bytes as the width
@@ -16,9 +18,10 @@ std::string PadNumberBlank(std::int64_t value, int width);
 // `name` with its extension changed to `ext`; when its extension already is
 // `ext` (byte for byte), `ext` is appended once more. The directory part
 // stays, so the result lies beside the named file. The first form uses the
-// platform's separators.
+// platform's separators and the process's charset.
 std::string AddOrChangeExt(std::string_view name, std::string_view ext);
-std::string AddOrChangeExt(std::string_view name, std::string_view ext, bool slashSeparates);
+std::string AddOrChangeExt(std::string_view name, std::string_view ext, bool slashSeparates,
+                           const rt::Charset& cs);
 
 }  // namespace conkit
 

@@ -13,6 +13,7 @@
 #include "fuzz/command_line_model.h"
 #include "fuzz/fuzz_check.h"
 #include "runtime/args.h"
+#include "runtime/charset.h"
 
 namespace {
 
@@ -51,14 +52,14 @@ void CheckKnownSplits() {
     std::vector<std::string> fromModel = model::SplitCommandLine(line);
     FUZZ_CHECK(fromModel == want, "model, known split " + Escaped(line) + ": got " +
                                       Escaped(fromModel) + ", want " + Escaped(want));
-    std::vector<std::string> fromProduct = rt::SplitCommandLine(line);
+    std::vector<std::string> fromProduct = rt::SplitCommandLine(line, rt::Cp932Charset());
     FUZZ_CHECK(fromProduct == want, "product, known split " + Escaped(line) + ": got " +
                                         Escaped(fromProduct) + ", want " + Escaped(want));
   }
 }
 
 void CheckSplit(std::string_view line) {
-  const std::vector<std::string> got = rt::SplitCommandLine(line);
+  const std::vector<std::string> got = rt::SplitCommandLine(line, rt::Cp932Charset());
   const std::vector<std::string> want = model::SplitCommandLine(line);
   FUZZ_CHECK(got == want, "SplitCommandLine(" + Escaped(line) + ") = " + Escaped(got) +
                               ", model " + Escaped(want));
@@ -77,7 +78,7 @@ void CheckSplit(std::string_view line) {
 
   std::string rebuilt;
   for (const std::string& a : got) rebuilt += (rebuilt.empty() ? "\"" : " \"") + a + "\"";
-  const std::vector<std::string> again = rt::SplitCommandLine(rebuilt);
+  const std::vector<std::string> again = rt::SplitCommandLine(rebuilt, rt::Cp932Charset());
   FUZZ_CHECK(again == got, "quoted again " + Escaped(rebuilt) + " gives " + Escaped(again) +
                                ", first split " + Escaped(got));
 }

@@ -4,6 +4,7 @@
 #ifndef ROWPLUCK_PLATFORM_OS_H
 #define ROWPLUCK_PLATFORM_OS_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,6 +33,21 @@ enum class EntryKind { Missing, File, Directory };
 // on them, and a reader that has gone makes a write fail instead of killing
 // the process.
 void Init();
+
+// What the platform says about its text encoding, found once at start.
+struct SystemEncoding {
+  // POSIX: the locale that decides how text is encoded (LC_ALL, then
+  // LC_CTYPE, then LANG, as the C library reads them; "C" when none is
+  // set), and the codeset of its data when that locale is installed (empty
+  // when it is not).
+  std::string locale;
+  std::string localeCodeset;
+  // Windows: the process's ANSI code page (0 on POSIX) and the bytes that
+  // begin a double-byte character in it, as the system steps through text.
+  unsigned codePage = 0;
+  std::array<bool, 256> leadBytes{};
+};
+SystemEncoding FindSystemEncoding();
 
 // The command line as one text when the platform hands it over unsplit;
 // false when the platform gives the arguments already split (argv).

@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +60,28 @@ void Init() {
   // A reader that has gone must make the write fail, so that the run ends
   // with a failure report instead of a silent kill.
   signal(SIGPIPE, SIG_IGN);
+}
+
+// The locale plays the part here that the ANSI code page plays on Windows:
+// it says how the user's terminal and file names spell text. Read as the C
+// library reads it, without making it the process's own locale, so that no
+// other behaviour of the library changes.
+SystemEncoding FindSystemEncoding() {
+  SystemEncoding found;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') {
+      found.locale = value;
+      break;
+    }
+  }
+  if (found.locale.empty()) found.locale = "C";
+  if (locale_t installed = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+    const char* codeset = nl_langinfo_l(CODESET, installed);
+    found.localeCodeset = codeset != nullptr ? codeset : "";
+    freelocale(installed);
+  }
+  return found;
 }
 
 bool CommandLineText(std::string*) { return false; }

@@ -44,6 +44,16 @@ Error LastError() {
 // makes WriteFile fail without a signal. Nothing to prepare.
 void Init() {}
 
+// The file-name rules, the command-line splitting and the lower-casing step
+// through text as the system does in the process's ANSI code page.
+SystemEncoding FindSystemEncoding() {
+  SystemEncoding found;
+  found.codePage = GetACP();
+  for (unsigned b = 0; b < 256; ++b)
+    found.leadBytes[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) != 0;
+  return found;
+}
+
 bool CommandLineText(std::string* text) {
   const char* line = GetCommandLineA();
   text->assign(line != nullptr ? line : "");

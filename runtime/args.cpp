@@ -10,7 +10,7 @@ std::vector<std::string> gArgs;  // gArgs[0] is the executable path
 
 }  // namespace
 
-std::vector<std::string> SplitCommandLine(std::string_view line) {
+std::vector<std::string> SplitCommandLine(std::string_view line, const Charset& cs) {
   std::vector<std::string> out;
   std::size_t i = 0;
   const std::size_t n = line.size();
@@ -39,7 +39,7 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
       }
       // A double-byte character travels whole: its second byte is never a
       // blank or a quote of its own.
-      std::size_t len = (IsLeadByte(b) && i + 1 < n && line[i + 1] != '\0') ? 2 : 1;
+      std::size_t len = (IsLeadByte(b, cs) && i + 1 < n && line[i + 1] != '\0') ? 2 : 1;
       arg.append(line.substr(i, len));
       i += len;
     }
@@ -66,7 +66,7 @@ void InitArguments(int argc, const char* const* argv) {
   std::string line;
   std::vector<std::string> rest;
   if (os::CommandLineText(&line)) {
-    rest = SplitCommandLine(line);
+    rest = SplitCommandLine(line, ActiveCharset());
     if (!rest.empty()) rest.erase(rest.begin());  // the program as invoked
   } else {
     rest = ArgumentsFromArgv(argc, argv);

@@ -7,12 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/charset.h"
+
 namespace rt {
 
 // Splits a whole command line (program name first) by the console rules:
-// code page 932 double-byte characters, blanks and control bytes between
-// arguments, double-quoted sections, no escape character.
-std::vector<std::string> SplitCommandLine(std::string_view line);
+// double-byte characters by the charset's lead bytes, blanks and control
+// bytes between arguments, double-quoted sections, no escape character.
+std::vector<std::string> SplitCommandLine(std::string_view line, const Charset& cs);
 
 // Arguments already split by a shell: empty ones are dropped and double
 // quotes removed, so that none is empty and none holds a quote, as on the
@@ -20,7 +22,7 @@ std::vector<std::string> SplitCommandLine(std::string_view line);
 std::vector<std::string> ArgumentsFromArgv(int argc, const char* const* argv);
 
 // Takes the arguments once, at start: from the platform's command line when
-// it has one, from argv otherwise.
+// it has one (split by the active charset), from argv otherwise.
 void InitArguments(int argc, const char* const* argv);
 
 int ArgCount();

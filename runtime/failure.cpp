@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/args.h"
+#include "runtime/charset.h"
 #include "runtime/console.h"
 #include "runtime/messages.h"
 #include "runtime/text.h"
@@ -12,17 +13,17 @@ namespace rt {
 std::string IoErrorMessage(os::Error error) {
   if (!error.native) {
     switch (error.number) {
-      case 2: return std::string(msg::kFileNotFound);
-      case 3: return std::string(msg::kPathNotFound);
-      case 4: return std::string(msg::kTooManyOpenFiles);
-      case 5: return std::string(msg::kAccessDenied);
-      case 100: return std::string(msg::kReadPastEnd);
-      case 101: return std::string(msg::kDiskFull);
-      case 106: return std::string(msg::kNotANumber);
+      case 2: return std::string(Local(msg::kFileNotFound));
+      case 3: return std::string(Local(msg::kPathNotFound));
+      case 4: return std::string(Local(msg::kTooManyOpenFiles));
+      case 5: return std::string(Local(msg::kAccessDenied));
+      case 100: return std::string(Local(msg::kReadPastEnd));
+      case 101: return std::string(Local(msg::kDiskFull));
+      case 106: return std::string(Local(msg::kNotANumber));
       default: break;
     }
   }
-  std::string out(msg::kIoErrorOpen);
+  std::string out(Local(msg::kIoErrorOpen));
   out += IntToText(error.number);
   out += msg::kIoErrorClose;
   return out;
@@ -33,11 +34,11 @@ std::string FailureReportText(std::string_view kind, std::string_view program,
   char hex[9];
   std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(location));
   std::string out(kind);
-  out += msg::kReportModule;
+  out += Local(msg::kReportModule);
   out += program;
-  out += msg::kReportAt;
+  out += Local(msg::kReportAt);
   out += hex;
-  out += msg::kReportOccurred;
+  out += Local(msg::kReportOccurred);
   out += "\r\n";
   out += message;
   if (!message.empty() && message.back() != '.') out += '.';
@@ -59,7 +60,7 @@ static std::uint32_t Location(const void* where) {
   // Memory can run out before the arguments are taken in: the program's
   // name is then asked for anew.
   const std::string exe = Arg(0).empty() ? os::ExecutablePath() : Arg(0);
-  std::string program(FileNamePart(exe, os::SlashIsPathSeparator()));
+  std::string program(FileNamePart(exe, os::SlashIsPathSeparator(), ActiveCharset()));
   std::string text = FailureReportText(kind, program, Location(where), message);
   (void)os::Write(os::StdError(), text.data(), text.size());
   (void)os::Write(os::StdError(), "\r\n", 2);
@@ -75,7 +76,7 @@ void FailInOut(os::Error error, const void* where) {
 
 void FailOutOfMemory(const void* where) {
   if (os::Error flush = FlushConsole()) Report(msg::kKindInOut, IoErrorMessage(flush), where);
-  Report(msg::kKindOutOfMemory, msg::kOutOfMemory, where);
+  Report(msg::kKindOutOfMemory, Local(msg::kOutOfMemory), where);
 }
 
 }  // namespace rt

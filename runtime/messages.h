@@ -1,57 +1,36 @@
-// The run-time library's fixed texts, as Shift-JIS bytes. The UTF-8 comment
-// above each constant shows what it says.
+// The run-time library's fixed texts, written once, as they read. The build
+// derives their Shift-JIS (code page 932) bytes from these lines
+// (runtime/messages_sjis.h, generated); rt::Local picks the spelling the
+// process writes.
 #ifndef ROWPLUCK_RUNTIME_MESSAGES_H
 #define ROWPLUCK_RUNTIME_MESSAGES_H
 
 #include <string_view>
 
+#include "runtime/charset.h"
+#include "runtime/messages_sjis.h"
+
 namespace rt::msg {
 
 // Failure report: "<kind> がモジュール <program> の <location> で発生しました。"
-//  がモジュール
-inline constexpr std::string_view kReportModule =
-    " \x82\xAA\x83\x82\x83\x57\x83\x85\x81\x5B\x83\x8B ";
-//  の
-inline constexpr std::string_view kReportAt = " \x82\xCC ";
-//  で発生しました。
-inline constexpr std::string_view kReportOccurred =
-    " \x82\xC5\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42";
+ROWPLUCK_TEXT(kReportModule, " がモジュール ");
+ROWPLUCK_TEXT(kReportAt, " の ");
+ROWPLUCK_TEXT(kReportOccurred, " で発生しました。");
 
 inline constexpr std::string_view kKindInOut = "EInOutError";
 inline constexpr std::string_view kKindOutOfMemory = "EOutOfMemory";
 
-// ファイルが見つかりません
-inline constexpr std::string_view kFileNotFound =
-    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
-// ファイル名の指定が間違っています
-inline constexpr std::string_view kPathNotFound =
-    "\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC\x82\xCC\x8E\x77\x92\xE8\x82\xAA\x8A\xD4\x88\xE1\x82\xC1"
-    "\x82\xC4\x82\xA2\x82\xDC\x82\xB7";
-// オープンしたファイルが多すぎます
-inline constexpr std::string_view kTooManyOpenFiles =
-    "\x83\x49\x81\x5B\x83\x76\x83\x93\x82\xB5\x82\xBD\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA\x91\xBD"
-    "\x82\xB7\x82\xAC\x82\xDC\x82\xB7";
-// ファイルへのアクセスが拒否されました
-inline constexpr std::string_view kAccessDenied =
-    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xD6\x82\xCC\x83\x41\x83\x4E\x83\x5A\x83\x58\x82\xAA\x8B\x91"
-    "\x94\xDB\x82\xB3\x82\xEA\x82\xDC\x82\xB5\x82\xBD";
-// ファイルの末尾以降を読み込みました
-inline constexpr std::string_view kReadPastEnd =
-    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xCC\x96\x96\x94\xF6\x88\xC8\x8D\x7E\x82\xF0\x93\xC7\x82\xDD"
-    "\x8D\x9E\x82\xDD\x82\xDC\x82\xB5\x82\xBD";
-// ディスクがいっぱいです
-inline constexpr std::string_view kDiskFull =
-    "\x83\x66\x83\x42\x83\x58\x83\x4E\x82\xAA\x82\xA2\x82\xC1\x82\xCF\x82\xA2\x82\xC5\x82\xB7";
-// 入力値が数値ではありません
-inline constexpr std::string_view kNotANumber =
-    "\x93\xFC\x97\xCD\x92\x6C\x82\xAA\x90\x94\x92\x6C\x82\xC5\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9"
-    "\x82\xF1";
-// I/O エラー (
-inline constexpr std::string_view kIoErrorOpen = "I/O \x83\x47\x83\x89\x81\x5B (";
+ROWPLUCK_TEXT(kFileNotFound, "ファイルが見つかりません");
+ROWPLUCK_TEXT(kPathNotFound, "ファイル名の指定が間違っています");
+ROWPLUCK_TEXT(kTooManyOpenFiles, "オープンしたファイルが多すぎます");
+ROWPLUCK_TEXT(kAccessDenied, "ファイルへのアクセスが拒否されました");
+ROWPLUCK_TEXT(kReadPastEnd, "ファイルの末尾以降を読み込みました");
+ROWPLUCK_TEXT(kDiskFull, "ディスクがいっぱいです");
+ROWPLUCK_TEXT(kNotANumber, "入力値が数値ではありません");
+// "I/O エラー (n)", the number in decimal.
+ROWPLUCK_TEXT(kIoErrorOpen, "I/O エラー (");
 inline constexpr std::string_view kIoErrorClose = ")";
-// メモリが足りません
-inline constexpr std::string_view kOutOfMemory =
-    "\x83\x81\x83\x82\x83\x8A\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
+ROWPLUCK_TEXT(kOutOfMemory, "メモリが足りません");
 
 }  // namespace rt::msg
 

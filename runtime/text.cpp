@@ -2,10 +2,10 @@
 
 namespace rt {
 
-bool IsTrailByteAt(std::string_view text, std::size_t pos) {
+bool IsTrailByteAt(std::string_view text, std::size_t pos, const Charset& cs) {
   if (pos == 0 || pos >= text.size()) return false;
   std::size_t run = 0;
-  for (std::size_t i = pos; i > 0 && IsLeadByte(static_cast<unsigned char>(text[i - 1])); --i)
+  for (std::size_t i = pos; i > 0 && IsLeadByte(static_cast<unsigned char>(text[i - 1]), cs); --i)
     ++run;
   return run % 2 == 1;
 }
@@ -50,13 +50,13 @@ static bool LowerDoubleByte(unsigned char lead, unsigned char& trail) {
   return false;
 }
 
-std::string LowerCp932(std::string_view text) {
+std::string LowerText(std::string_view text, const Charset& cs) {
   std::string out(text);
   for (std::size_t i = 0; i < out.size(); ++i) {
     unsigned char b = static_cast<unsigned char>(out[i]);
-    if (IsLeadByte(b) && i + 1 < out.size()) {
+    if (IsLeadByte(b, cs) && i + 1 < out.size()) {
       unsigned char trail = static_cast<unsigned char>(out[i + 1]);
-      if (LowerDoubleByte(b, trail)) out[i + 1] = static_cast<char>(trail);
+      if (cs.foldsCp932Letters && LowerDoubleByte(b, trail)) out[i + 1] = static_cast<char>(trail);
       ++i;  // the second byte is never a letter of its own
       continue;
     }
@@ -67,28 +67,28 @@ std::string LowerCp932(std::string_view text) {
 
 // The 0-based position of the last byte of `name` that is in `set` and is
 // not the second byte of a double-byte character; npos when there is none.
-static std::size_t LastSeparator(std::string_view name, std::string_view set) {
+static std::size_t LastSeparator(std::string_view name, std::string_view set, const Charset& cs) {
   for (std::size_t i = name.size(); i > 0; --i) {
-    if (set.find(name[i - 1]) != std::string_view::npos && !IsTrailByteAt(name, i - 1))
+    if (set.find(name[i - 1]) != std::string_view::npos && !IsTrailByteAt(name, i - 1, cs))
       return i - 1;
   }
   return std::string_view::npos;
 }
 
-std::string_view FileNamePart(std::string_view name, bool slashSeparates) {
-  std::size_t at = LastSeparator(name, slashSeparates ? "\\:/" : "\\:");
+std::string_view FileNamePart(std::string_view name, bool slashSeparates, const Charset& cs) {
+  std::size_t at = LastSeparator(name, slashSeparates ? "\\:/" : "\\:", cs);
   return at == std::string_view::npos ? name : name.substr(at + 1);
 }
 
-std::string_view Extension(std::string_view name, bool slashSeparates) {
-  std::size_t at = LastSeparator(name, slashSeparates ? ".\\:/" : ".\\:");
+std::string_view Extension(std::string_view name, bool slashSeparates, const Charset& cs) {
+  std::size_t at = LastSeparator(name, slashSeparates ? ".\\:/" : ".\\:", cs);
   if (at == std::string_view::npos || name[at] != '.') return {};
   return name.substr(at);
 }
 
-std::string ChangeExtension(std::string_view name, std::string_view ext,
-                            bool slashSeparates) {
-  std::size_t at = LastSeparator(name, slashSeparates ? ".\\:/" : ".\\:");
+std::string ChangeExtension(std::string_view name, std::string_view ext, bool slashSeparates,
+                            const Charset& cs) {
+  std::size_t at = LastSeparator(name, slashSeparates ? ".\\:/" : ".\\:", cs);
   std::string out(at != std::string_view::npos && name[at] == '.' ? name.substr(0, at) : name);
   out += ext;
   return out;

@@ -5,8 +5,10 @@ output with the output shown.
 A console block is a fenced block marked `console`. A line beginning with
 "$ " is a command; the lines up to the next command or the end of the block
 are its expected standard output. Each block runs in a fresh copy of
-examples/, with the release build's Rowpluck first on PATH and nothing on
-standard input.
+examples/, with the release build's Rowpluck first on PATH, nothing on
+standard input, and the locale C.UTF-8 (LC_ALL), so that Rowpluck writes
+its messages in UTF-8 as the README shows them, whatever the caller's
+locale.
 """
 import os
 import shutil

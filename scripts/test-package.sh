@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Checks the release artefacts: the manual page lints clean, every command
-# shown in README.md gives the output shown there, the .deb
-# builds, installs with dpkg -i, puts a working Rowpluck on PATH and its
-# manual page where man finds it, and removes cleanly.
+# shown in README.md gives the output shown there, and the Debian package
+# builds from a clean copy of the tree with dpkg-buildpackage, is
+# lintian-clean (no error, no warning), installs with dpkg -i, puts both
+# rowpluck and Rowpluck on PATH with the usage screen of the tested build
+# and no name notice, lets man find the page under both names, and removes
+# cleanly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,30 +22,101 @@ cmake --build build/release --target Rowpluck >/dev/null
 python3 scripts/check-readme.py
 
 echo "=== Debian package"
-cmake --preset release >/dev/null
-cmake --build build/release --target Rowpluck >/dev/null
-(cd build/release && cpack -G DEB >/dev/null)
-deb=build/release/rowpluck_1.0_amd64.deb
+# The package has the program's own version: the source is native, so
+# debian/changelog and the CMake project name the same number.
+version=$(dpkg-parsechangelog -S Version)
+project=$(sed -n 's/^project(Rowpluck VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+if [ "$version" != "$project" ]; then
+  echo "debian/changelog has version $version, CMakeLists.txt $project" >&2
+  exit 1
+fi
+# dpkg-buildpackage writes into the tree and leaves the package beside it:
+# build from a copy of the tracked and new files, so the working tree stays
+# as it is and nothing of an earlier build leaks in.
+scratch=$(mktemp -d /tmp/rowpluck-deb.XXXXXX)
+installed_here=no
+finish() {
+  if [ "$installed_here" = yes ]; then
+    dpkg --purge rowpluck >/dev/null 2>&1 || true
+  fi
+  rm -rf "$scratch"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+src=$scratch/rowpluck-$version
+mkdir "$src"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$src"
+else
+  tar -cf - --exclude=./build --exclude=./bench/data . | tar -xf - -C "$src"
+fi
+if ! (cd "$src" && dpkg-buildpackage -us -uc -b) >"$scratch/build.log" 2>&1; then
+  cat "$scratch/build.log"
+  echo "dpkg-buildpackage failed" >&2
+  exit 1
+fi
+arch=$(dpkg --print-architecture)
+deb=$scratch/rowpluck_${version}_${arch}.deb
 dpkg-deb -c "$deb"
+
+echo "=== lintian"
+# Every tag is shown, informational and pedantic ones too; an error or a
+# warning fails the test.
+set +e
+lintian --info --display-info --pedantic --fail-on error,warning \
+  "$scratch/rowpluck_${version}_${arch}.changes" 2>&1 | grep -v '^running with root privileges'
+status=${PIPESTATUS[0]}
+set -e
+if [ "$status" != 0 ]; then
+  echo "lintian reports errors or warnings (exit $status)" >&2
+  exit 1
+fi
+echo "lintian: no error, no warning"
 
 if [ "$(id -u)" != 0 ]; then
   echo "not root: dpkg -i skipped"
   exit 0
 fi
-if dpkg -s rowpluck >/dev/null 2>&1; then
-  echo "rowpluck is already installed here: not touching it"
-  exit 1
+if dpkg-query -W -f='${Status}' rowpluck 2>/dev/null | grep -q ' installed$'; then
+  echo "rowpluck is installed here: the test replaces it and removes it afterwards"
 fi
-trap 'dpkg -r rowpluck >/dev/null 2>&1 || true' EXIT
+installed_here=yes
 dpkg -i "$deb" >/dev/null
-[ "$(command -v Rowpluck)" = /usr/bin/Rowpluck ]
-set +e
-Rowpluck >/tmp/rowpluck-usage.$$ </dev/null
-rc=$?
-set -e
-[ "$rc" = 0 ] || { echo "installed Rowpluck exited $rc"; exit 1; }
-grep -q 'version 1.0' /tmp/rowpluck-usage.$$
-rm -f /tmp/rowpluck-usage.$$
-man -w rowpluck
-LC_ALL=C.UTF-8 MANWIDTH=80 man rowpluck 2>/dev/null | grep -q 'write a window of the lines'
-echo "installed package works: Rowpluck on PATH, man rowpluck shows the page"
+
+# Both spellings run the installed program and show the usage screen of the
+# build the suites tested, byte for byte: no name notice for either.
+build/release/Rowpluck </dev/null >"$scratch/expected" 2>&1
+for cmd in rowpluck Rowpluck; do
+  [ "$(command -v "$cmd")" = "/usr/bin/$cmd" ] || { echo "$cmd is not /usr/bin/$cmd" >&2; exit 1; }
+  set +e
+  "$cmd" </dev/null >"$scratch/out" 2>"$scratch/err"
+  rc=$?
+  set -e
+  [ "$rc" = 0 ] || { echo "installed $cmd exited $rc" >&2; exit 1; }
+  [ ! -s "$scratch/err" ] || { echo "installed $cmd wrote to stderr:" >&2; cat "$scratch/err" >&2; exit 1; }
+  cmp "$scratch/out" "$scratch/expected" || { echo "installed $cmd: not the usage screen" >&2; exit 1; }
+  if grep -q 'is not original name' "$scratch/out"; then
+    echo "installed $cmd shows the name notice" >&2
+    exit 1
+  fi
+  # man ignores letter case by default; with -I it matches case, so the
+  # page must stand under this very name (man then names the link's target).
+  page=/usr/share/man/man1/$cmd.1.gz
+  [ "$(readlink -f "$page")" = /usr/share/man/man1/rowpluck.1.gz ] || { echo "no $page" >&2; exit 1; }
+  for found in "$(man -w "$cmd")" "$(man -I -w "$cmd")"; do
+    [ "$(readlink -f "$found")" = /usr/share/man/man1/rowpluck.1.gz ] || { echo "man finds $found for $cmd" >&2; exit 1; }
+  done
+  echo "$cmd: usage screen, exit 0, no name notice; man -I -w $cmd: $(man -I -w "$cmd")"
+done
+LC_ALL=C.UTF-8 MANWIDTH=80 man Rowpluck 2>/dev/null | grep -q 'write a window of the lines'
+
+dpkg --purge rowpluck >/dev/null
+installed_here=no
+for path in /usr/bin/rowpluck /usr/bin/Rowpluck /usr/share/man/man1/rowpluck.1.gz /usr/share/man/man1/Rowpluck.1.gz; do
+  if [ -e "$path" ] || [ -L "$path" ]; then
+    echo "$path is left after dpkg --purge" >&2
+    exit 1
+  fi
+done
+echo "installed package works: rowpluck and Rowpluck on PATH, man finds both; purged cleanly"

@@ -2,10 +2,13 @@
 # Builds the Windows build (Rowpluck.exe, cross-compiled with mingw-w64) and
 # runs its tests under Wine with code page 932: the cross-built unit tests
 # through ctest, then the end-to-end suite (a program of the build machine)
-# against Rowpluck.exe and its test build with the fault seam.
+# against Rowpluck.exe and its test build with the fault seam; then the
+# file-name cases again in code page 1252; then the zip, the DLLs the
+# program imports, and its version information and manifest read back out
+# of the .exe.
 #
 # Needs mingw-w64 (x86_64-w64-mingw32-g++-posix), Wine (wine, wineserver)
-# and localedef; .ci/run installs them on a fresh Debian machine.
+# and localedef; `scripts/setup.sh windows` installs them on a Debian machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -13,7 +16,7 @@ start=$SECONDS
 
 for tool in x86_64-w64-mingw32-g++-posix wine wineserver localedef; do
   if ! command -v "$tool" >/dev/null; then
-    echo "test-windows.sh: $tool is missing (.ci/run installs it)" >&2
+    echo "test-windows.sh: $tool is missing (scripts/setup.sh windows installs it)" >&2
     exit 1
   fi
 done
@@ -42,9 +45,12 @@ trap 'exit 143' TERM
 echo "=== wine session"
 mkdir "$WINEPREFIX"
 # Code page 932 needs a generated Japanese locale; the bare locale name
-# alone reports 932 but mangles every non-ASCII file name.
-localedef -i ja_JP -f UTF-8 "$scratch/ja_JP.UTF-8" >/dev/null 2>&1 ||
-  [ -d "$scratch/ja_JP.UTF-8" ] || { echo "test-windows.sh: localedef failed" >&2; exit 1; }
+# alone reports 932 but mangles every non-ASCII file name. A generated
+# Western locale gives code page 1252 the same way.
+for locale in ja_JP en_US; do
+  localedef -i $locale -f UTF-8 "$scratch/$locale.UTF-8" >/dev/null 2>&1 ||
+    [ -d "$scratch/$locale.UTF-8" ] || { echo "test-windows.sh: localedef $locale failed" >&2; exit 1; }
+done
 wineboot -i </dev/null >/dev/null 2>&1
 wineserver -k
 # A persistent server: otherwise Wine's background processes inherit the
@@ -53,6 +59,7 @@ wineserver -p </dev/null >/dev/null 2>&1
 # Every Windows program runs with the Japanese locale; the build tools and
 # this shell keep their own.
 japanese() { env LOCPATH="$scratch" LC_ALL=ja_JP.UTF-8 "$@"; }
+western() { env LOCPATH="$scratch" LC_ALL=en_US.UTF-8 "$@"; }
 japanese wine cmd /c exit </dev/null >/dev/null 2>&1  # warm-up: background services start here
 echo "wine session ready after $((SECONDS - start)) s"
 
@@ -63,6 +70,13 @@ echo "=== windows end-to-end tests (Rowpluck.exe under Wine)"
 ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
 ROWPLUCK_FAULTY_EXE=$root/build/windows/tests/Rowpluck-faults.exe \
   japanese build/release/tests/rowpluck_e2e_tests --gtest_brief=1
+
+echo "=== windows end-to-end tests in code page 1252 (Rowpluck.exe under Wine)"
+# File names follow the ANSI code page: é (0xE9, a lead byte of code page
+# 932) is a character of its own here.
+ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
+ROWPLUCK_CODEPAGE=1252 \
+  western build/release/tests/rowpluck_e2e_tests --gtest_brief=1 --gtest_filter='WindowsCodePage.*'
 
 echo "=== windows package"
 # The zip holds the statically linked program, which needs no DLL beyond
@@ -77,5 +91,18 @@ exe=$(find "$unpacked" -name Rowpluck.exe)
 dlls=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name/ {print $3}' | sort | tr '\n' ' ')
 echo "imports: $dlls"
 [ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || { echo "unexpected DLL imports: $dlls" >&2; exit 1; }
+
+echo "=== version information and manifest of the zipped Rowpluck.exe"
+# The version is the project's; the usage screen's version line must show
+# the same number, and the rights notice must read as the screen prints it.
+version=$(sed -n 's/^project(Rowpluck VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+screen=$(japanese wine "$exe" </dev/null | tr -d '\r')
+version_line=$(printf '%s\n' "$screen" | grep ' version ')
+rights=$(printf '%s\n' "$screen" | tail -n 1 | sed 's/^ //')
+echo "usage screen: $version_line"
+echo "usage screen: $rights"
+[ "${version_line##* version }" = "$version" ] ||
+  { echo "the usage screen shows a version other than $version" >&2; exit 1; }
+python3 scripts/check-exe-resources.py "$exe" --version "$version" --rights "$rights"
 
 echo "=== windows tests passed in $((SECONDS - start)) s"

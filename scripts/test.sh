@@ -3,8 +3,11 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end suite
 # under valgrind, every fuzz target for 60 s, the release artefacts (manual
 # page, README commands, Debian package), and the Windows build under Wine.
+# First installs the Debian packages all this needs that the machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+./scripts/setup.sh test
+
 for preset in release debug; do
   echo "=== $preset build"
   cmake --preset "$preset" -DROWPLUCK_TESTS=ON >/dev/null

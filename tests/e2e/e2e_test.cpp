@@ -28,19 +28,11 @@ using e2e::Line;
 using e2e::Question;
 using e2e::Report;
 using e2e::Summary;
+using e2e::UsageScreen;
 
 const std::string kCannotOverwrite = Line(am::kCannotOverwriteOutput);
 const std::string kGiveParamsAgain = Line(cm::kGiveParamsAgain);
 
-std::string UsageScreen(const std::string& mismatchNotice) {
-  std::string s = Line("") + Line(am::kUsagePurpose) + Line("") + Line(am::kUsageCall) + Line("") +
-                  Line(am::kUsageSkipLines) + Line(am::kUsageSkipItems) +
-                  Line(am::kUsageOutputLines) + Line(am::kUsageOutputItems) + Line("") +
-                  Line(am::kUsageDefaultOutput) + Line(am::kUsageCsvInput) + Line("") +
-                  Line("\"Rowpluck.exe\" for command-prompt of WindowsXP  version 1.0");
-  if (!mismatchNotice.empty()) s += Line(mismatchNotice);
-  return s + Line(" Copyright (C) 2006 Rowpluck Developers. All rights reserved.");
-}
 
 const std::string kNineLines = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n";
 
@@ -112,16 +104,16 @@ std::vector<Case> Cases() {
       {"too many parameters", nine, {{"n.txt", "a", "b", "c", "d", "e", "f"}},
        Line(cm::kTooManyParams), "", 99, nine},
       {"input missing", {}, {{"none.txt"}},
-       Line(std::string(am::kInputLabel) + std::string(cm::kFileMissing)), "", 99, {}},
+       Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)), "", 99, {}},
       {"input is a directory", {{"d/x", "1"}}, {{"d"}},
-       Line(std::string(am::kInputLabel) + std::string(cm::kFileMissing)), "", 99, {{"d/x", "1"}}},
+       Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)), "", 99, {{"d/x", "1"}}},
       // A name holding a wildcard is no pattern: nothing is found by it.
       {"name with a star is missing", in, {{"i*.txt"}},
-       Line(std::string(am::kInputLabel) + std::string(cm::kFileMissing)), "", 99, in},
+       Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)), "", 99, in},
       {"name with a question mark is missing", in, {{"in.tx?"}},
-       Line(std::string(am::kInputLabel) + std::string(cm::kFileMissing)), "", 99, in},
+       Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)), "", 99, in},
       {"input empty", {{"e.txt", ""}}, {{"e.txt"}},
-       Line(std::string(am::kInputLabel) + std::string(cm::kFileEmpty)), "", 99, {{"e.txt", ""}}},
+       Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileEmpty)), "", 99, {{"e.txt", ""}}},
       {"one byte 0x1a passes the guard", {{"z.txt", "\x1A"}}, {{"z.txt"}},
        Summary("z.txt", "z.csv", 0, 0, 0, 0, 0), "", 0, {{"z.txt", "\x1A"}, {"z.csv", ""}}},
 

@@ -1,5 +1,5 @@
-// What the end-to-end cases expect Rowpluck to print, built from the same
-// Shift-JIS constants as the program itself.
+// What the end-to-end cases expect Rowpluck to print, built here from the
+// same texts as the program itself, in the spelling a case expects.
 #ifndef ROWPLUCK_TESTS_E2E_EXPECTED_H
 #define ROWPLUCK_TESTS_E2E_EXPECTED_H
 
@@ -7,43 +7,86 @@
 #include <string>
 #include <string_view>
 
+#include "app/messages.h"
 #include "app/run_state.h"
-#include "app/summary.h"
 #include "conkit/messages.h"
-#include "runtime/failure.h"
+#include "runtime/charset.h"
 #include "runtime/messages.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
 
-inline std::string Line(std::string_view text) { return std::string(text) + "\r\n"; }
+// Which spelling of the texts the cases expect: Shift-JIS, unless a UTF-8
+// Spelling lives. Chosen here, apart from the program's own choice, so that
+// a wrong choice there shows.
+inline bool& ExpectUtf8() {
+  static bool utf8 = false;
+  return utf8;
+}
 
-// The seven summary lines for the given counters.
+class Spelling {
+ public:
+  explicit Spelling(bool utf8) : saved_(ExpectUtf8()) { ExpectUtf8() = utf8; }
+  ~Spelling() { ExpectUtf8() = saved_; }
+  Spelling(const Spelling&) = delete;
+  Spelling& operator=(const Spelling&) = delete;
+
+ private:
+  bool saved_;
+};
+
+inline std::string T(const rt::Text& text) {
+  return std::string(ExpectUtf8() ? text.utf8 : text.sjis);
+}
+
+inline std::string Line(std::string_view text) { return std::string(text) + "\r\n"; }
+inline std::string Line(const rt::Text& text) { return Line(T(text)); }
+
+// The seven summary lines for the given counters, padded to the width of
+// the input count.
 inline std::string Summary(const std::string& in, const std::string& out, std::int64_t input,
                            std::int64_t skipped, std::int64_t invalid, std::int64_t unwritten,
                            std::int64_t output) {
-  app::RunState s;
-  s.InputCount = input;
-  s.SkippedCount = skipped;
-  s.InvalidSkipCount = invalid;
-  s.UnwrittenCount = unwritten;
-  s.OutputCount = output;
-  std::string text;
-  for (const std::string& l : app::RunSummaryLines(in, out, s)) text += Line(l);
-  return text;
+  namespace m = app::msg;
+  const std::size_t width = std::to_string(input).size();
+  auto padded = [&](std::int64_t value) {
+    std::string digits = std::to_string(value);
+    return std::string(width > digits.size() ? width - digits.size() : 0, ' ') + digits;
+  };
+  return Line(T(m::kSummaryInputFile) + in) + Line(T(m::kSummaryInputCount) + padded(input)) +
+         Line(T(m::kSummarySkipped) + padded(skipped)) +
+         Line(T(m::kSummaryInvalidSkip) + padded(invalid)) +
+         Line(T(m::kSummaryUnwritten) + padded(unwritten)) +
+         Line(T(m::kSummaryOutputCount) + padded(output)) + Line(T(m::kSummaryOutputFile) + out);
 }
 
 // The failure report of a file or console operation, location blanked.
 inline std::string Report(std::string_view message, const std::string& program = ProgramFileName()) {
-  return rt::FailureReportText(rt::msg::kKindInOut, program, 0, message) + "\r\n";
+  std::string text = std::string(rt::msg::kKindInOut) + T(rt::msg::kReportModule) + program +
+                     T(rt::msg::kReportAt) + "00000000" + T(rt::msg::kReportOccurred) + "\r\n";
+  text += message;
+  if (!message.empty() && message.back() != '.') text += '.';
+  return text + "\r\n\r\n";
 }
 
 inline std::string IoError(int number) {
-  return std::string(rt::msg::kIoErrorOpen) + std::to_string(number) + ")";
+  return T(rt::msg::kIoErrorOpen) + std::to_string(number) + ")";
 }
 
 inline std::string Question(const std::string& name) {
-  return Line(name + std::string(conkit::msg::kOverwriteQuestion));
+  return Line(name + T(conkit::msg::kOverwriteQuestion));
+}
+
+// The usage screen, with the name notice when it is not empty.
+inline std::string UsageScreen(const std::string& mismatchNotice) {
+  namespace m = app::msg;
+  std::string s = Line("") + Line(m::kUsagePurpose) + Line("") + Line(m::kUsageCall) + Line("") +
+                  Line(m::kUsageSkipLines) + Line(m::kUsageSkipItems) +
+                  Line(m::kUsageOutputLines) + Line(m::kUsageOutputItems) + Line("") +
+                  Line(m::kUsageDefaultOutput) + Line(m::kUsageCsvInput) + Line("") +
+                  Line("\"Rowpluck.exe\" for command-prompt of WindowsXP  version 1.0");
+  if (!mismatchNotice.empty()) s += Line(mismatchNotice);
+  return s + Line(" Copyright (C) 2006 Rowpluck Developers. All rights reserved.");
 }
 
 }  // namespace e2e

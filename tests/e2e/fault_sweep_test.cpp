@@ -123,6 +123,13 @@ Ended Start(const std::string& dir, const Launch& l) {
       if (fd > 2) close(fd);
     signal(SIGPIPE, SIG_DFL);
     signal(SIGINT, SIG_DFL);
+    // The texts in Shift-JIS, whatever the caller's locale, as the other
+    // end-to-end cases run the POSIX build; the Windows build keeps the
+    // locale of its Wine session, which gives its code page.
+    if (!e2e::WindowsTarget()) {
+      for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
+      setenv("LC_ALL", "C", 1);
+    }
     for (const auto& [name, value] : l.env) setenv(name.c_str(), value.c_str(), 1);
     execvp(cargv[0], cargv.data());
     _exit(127);
@@ -340,11 +347,26 @@ std::string ProgramName() {
   return name.substr(name.find_last_of('/') + 1);
 }
 
+// The message the report shows for `error`, in the spelling the cases
+// expect.
+std::string ExpectedMessage(os::Error error) {
+  if (!error.native) {
+    switch (error.number) {
+      case 2: return e2e::T(rt::msg::kFileNotFound);
+      case 3: return e2e::T(rt::msg::kPathNotFound);
+      case 4: return e2e::T(rt::msg::kTooManyOpenFiles);
+      case 5: return e2e::T(rt::msg::kAccessDenied);
+      default: break;
+    }
+  }
+  return e2e::IoError(error.number);
+}
+
 std::string ExpectedReport(char kind, os::Error error) {
-  if (kind == 'M')
-    return rt::FailureReportText(rt::msg::kKindOutOfMemory, ProgramName(), 0, rt::msg::kOutOfMemory) +
-           "\r\n";
-  return e2e::Report(rt::IoErrorMessage(error), ProgramName());
+  if (kind != 'M') return e2e::Report(ExpectedMessage(error), ProgramName());
+  std::string report = e2e::Report(e2e::T(rt::msg::kOutOfMemory), ProgramName());
+  const std::string inOut(rt::msg::kKindInOut);
+  return std::string(rt::msg::kKindOutOfMemory) + report.substr(inOut.size());
 }
 
 bool StartsWith(const std::string& s, const std::string& prefix) {
@@ -430,12 +452,12 @@ class Sweep {
       case 99: {
         if (!r.err.empty()) fail("a refusal with a report:\n" + e2e::Escape(r.err));
         std::string refusal;
-        if (kind == 'C') refusal = e2e::Line(am::kCannotOverwriteOutput);
+        if (kind == 'C') refusal = e2e::Line(e2e::T(am::kCannotOverwriteOutput));
         // A lookup that fails counts the input as missing.
         if (kind == 'L' && k == calls_.find('L') + 1)
-          refusal = e2e::Line(std::string(am::kInputLabel) + std::string(cm::kFileMissing));
+          refusal = e2e::Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing));
         // A broken pipe on standard input is its end: the answer is empty.
-        if (kind == 'I' && e.error.number == 109) refusal = e2e::Line(cm::kGiveParamsAgain);
+        if (kind == 'I' && e.error.number == 109) refusal = e2e::Line(e2e::T(cm::kGiveParamsAgain));
         const bool refused = !refusal.empty() && r.out.size() >= refusal.size() &&
                              r.out.compare(r.out.size() - refusal.size(), refusal.size(), refusal) == 0 &&
                              prefixOfClean(r.out.substr(0, r.out.size() - refusal.size()));

@@ -47,7 +47,7 @@ struct FaultCase {
 std::vector<FaultCase> Cases() {
   const std::string question = e2e::Question("in.csv");
   return {
-      {"size query fails", "size:1=5", {"in.txt"}, false, "", Report(rt::msg::kAccessDenied), 1,
+      {"size query fails", "size:1=5", {"in.txt"}, false, "", Report(e2e::T(rt::msg::kAccessDenied)), 1,
        nullptr},
       {"opening the input fails", "open:1=32", {"in.txt"}, false, "", Report(IoError(32)), 1,
        nullptr},
@@ -57,9 +57,9 @@ std::vector<FaultCase> Cases() {
       {"writing the output fails", "write:1=112", {"in.txt"}, false, "", Report(IoError(112)), 1,
        ""},
       {"closing the input fails", "close:1=5", {"in.txt"}, false, "",
-       Report(rt::msg::kAccessDenied), 1, ""},
+       Report(e2e::T(rt::msg::kAccessDenied)), 1, ""},
       {"closing the output fails", "close:2=5", {"in.txt"}, false, "",
-       Report(rt::msg::kAccessDenied), 1, kCopied.c_str()},
+       Report(e2e::T(rt::msg::kAccessDenied)), 1, kCopied.c_str()},
       {"writing the summary fails", "console:1=112", {"in.txt"}, false, "", Report(IoError(112)), 1,
        kCopied.c_str()},
       {"reading the answer fails", "stdin:1=5!", {"in.txt"}, true, question, Report(IoError(5)), 1,
@@ -139,7 +139,7 @@ TEST(FaultsMidway, FailureKeepsWholeBlocksOnly) {
       EXPECT_EQ(r.exitCode, 1);
       EXPECT_EQ(r.out, "");
       EXPECT_EQ(e2e::NormalizeReport(r.err),
-                faults[0] == 'r' ? Report(rt::msg::kAccessDenied) : Report(IoError(112)));
+                faults[0] == 'r' ? Report(e2e::T(rt::msg::kAccessDenied)) : Report(IoError(112)));
       const std::string written = e2e::ReadFile(dir + "/in.csv");
       EXPECT_EQ(written.size() % 128, 0u);
       EXPECT_LT(written.size(), expected.size());

@@ -16,6 +16,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "runtime/messages.h"
+
 namespace e2e {
 namespace {
 
@@ -46,6 +48,8 @@ std::string Convert(const std::string& bytes, const char* from, const char* to) 
   return out;
 }
 
+std::string CodePageName() { return "CP" + std::to_string(WindowsCodePage()); }
+
 void ListInto(const std::string& root, const std::string& rel, Files& files) {
   DIR* d = opendir((root + "/" + rel).c_str());
   if (!d) return;
@@ -59,7 +63,7 @@ void ListInto(const std::string& root, const std::string& rel, Files& files) {
     if (S_ISDIR(st.st_mode)) {
       ListInto(root, relName, files);
     } else if (S_ISREG(st.st_mode)) {
-      std::string key = WindowsTarget() ? Convert(relName, "UTF-8", "CP932") : relName;
+      std::string key = WindowsTarget() ? Convert(relName, "UTF-8", CodePageName().c_str()) : relName;
       files[key] = ReadFile(full);
     }
   }
@@ -100,14 +104,16 @@ void WaitUntilReadingStdin(pid_t pid) {
 
 bool WindowsTarget() { return Env("ROWPLUCK_TARGET") == "windows"; }
 
+int WindowsCodePage() { return std::atoi(Env("ROWPLUCK_CODEPAGE", "932").c_str()); }
+
 std::string ProgramFileName() {
   std::string exe = Env("ROWPLUCK_EXE");
   std::size_t slash = exe.find_last_of('/');
   return slash == std::string::npos ? exe : exe.substr(slash + 1);
 }
 
-std::string HostName(const std::string& sjisName) {
-  return WindowsTarget() ? Convert(sjisName, "CP932", "UTF-8") : sjisName;
+std::string HostName(const std::string& name) {
+  return WindowsTarget() ? Convert(name, CodePageName().c_str(), "UTF-8") : name;
 }
 
 std::string TargetPath(const std::string& hostPath) {
@@ -183,6 +189,10 @@ Result RunIn(const std::string& dir, const Run& run) {
     if (run.stdoutMode == Stdout::Closed) close(1);
     signal(SIGPIPE, SIG_DFL);
     if (!run.faults.empty()) setenv("ROWPLUCK_FAULTS", run.faults.c_str(), 1);
+    if (!WindowsTarget()) {
+      for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(variable);
+      for (const std::string& assignment : run.locale) putenv(const_cast<char*>(assignment.c_str()));
+    }
     execvp(cargv[0], cargv.data());
     _exit(127);
   }
@@ -236,10 +246,13 @@ std::string Escape(const std::string& bytes) {
 }
 
 std::string NormalizeReport(const std::string& err) {
-  // The location is the only eight-hex-digit field followed by a blank and
-  // the lead byte of the closing words.
-  const std::string marker = " \x82\xCC ";  // " の "
+  // The location is the eight-hex-digit field after " の ".
+  std::string marker(rt::msg::kReportAt.sjis);
   std::size_t at = err.find(marker);
+  if (at == std::string::npos) {
+    marker = rt::msg::kReportAt.utf8;
+    at = err.find(marker);
+  }
   if (at == std::string::npos || at + marker.size() + 8 > err.size()) return err;
   std::string out = err;
   for (std::size_t i = 0; i < 8; ++i) {

@@ -3,7 +3,8 @@
 //
 // ROWPLUCK_EXE names the binary; ROWPLUCK_LAUNCHER, when set, is a command
 // put in front of it (e.g. "wine"); ROWPLUCK_TARGET=windows says the binary
-// is the Windows build.
+// is the Windows build, and ROWPLUCK_CODEPAGE the ANSI code page it runs in
+// (932 when not set).
 #ifndef ROWPLUCK_TESTS_E2E_HARNESS_H
 #define ROWPLUCK_TESTS_E2E_HARNESS_H
 
@@ -27,6 +28,11 @@ struct Run {
   std::function<void()> whenAsked;
   std::string exe;  // another binary than ROWPLUCK_EXE
   std::string faults;  // ROWPLUCK_FAULTS for the binary with the fault seam
+  // The locale variables the POSIX build runs with: LC_ALL, LC_CTYPE and
+  // LANG are cleared, then these are set, so that no case depends on the
+  // caller's locale. (The Windows build keeps the locale its Wine session
+  // was started with: that gives its code page.)
+  std::vector<std::string> locale = {"LC_ALL=C"};
 };
 
 struct Result {
@@ -39,12 +45,15 @@ using Files = std::map<std::string, std::string>;  // name -> bytes
 
 bool WindowsTarget();
 
+// The Windows build's ANSI code page under Wine: 932 unless ROWPLUCK_CODEPAGE says otherwise.
+int WindowsCodePage();
+
 // The program's file name as the failure report shows it.
 std::string ProgramFileName();
 
-// A name as the host file system spells it: Shift-JIS names become UTF-8
-// for the Windows build under Wine, which converts them.
-std::string HostName(const std::string& sjisName);
+// A name as the host file system spells it: names in the code page (Shift-JIS
+// in 932) become UTF-8 for the Windows build under Wine, which converts them.
+std::string HostName(const std::string& name);
 
 // A host path as the program spells it: Z:\tmp\x for the Windows build
 // under Wine, which maps the drive Z: onto the host's root.
@@ -57,8 +66,8 @@ void Cleanup(const std::string& dir);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
-// All regular files below `dir` (names relative to it, Shift-JIS as on the
-// host), with their bytes.
+// All regular files below `dir` (names relative to it, spelled as the
+// program spells them), with their bytes.
 Files ListFiles(const std::string& dir);
 
 Result RunIn(const std::string& dir, const Run& run);
@@ -66,7 +75,8 @@ Result RunIn(const std::string& dir, const Run& run);
 // Bytes printed safely, for failure messages.
 std::string Escape(const std::string& bytes);
 
-// The failure report with its location field blanked to 00000000.
+// The failure report, in either spelling, with its location field blanked
+// to 00000000.
 std::string NormalizeReport(const std::string& err);
 
 }  // namespace e2e

@@ -158,7 +158,7 @@ TEST_F(Posix, InputRemovedWhileTheQuestionWaits) {
   run.stdinBytes = "y\n";
   run.whenAsked = [&] { unlink(Path("in.txt").c_str()); };
   ExpectResult(RunWith(run), Question("in.csv"),
-               Report(rt::msg::kFileNotFound), 1);
+               Report(e2e::T(rt::msg::kFileNotFound)), 1);
   EXPECT_EQ(e2e::ReadFile(Path("in.csv")), "old");  // never cut: the open came first
 }
 
@@ -178,7 +178,7 @@ TEST_F(Posix, InputReplacedByAFifoWhileTheQuestionWaits) {
 
 TEST_F(Posix, NamesTheSystemRefuses) {
   const std::string longName(300, 'n');
-  ExpectResult(Run({longName}), Line(std::string(am::kInputLabel) + std::string(cm::kFileMissing)),
+  ExpectResult(Run({longName}), Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)),
                "", 99);
   ExpectResult(Run({"in.txt", longName + ".csv"}), Line(am::kCannotOverwriteOutput), "", 99);
 }
@@ -201,19 +201,50 @@ TEST_F(Posix, WildcardAndDoubleByteNamesAreLiteral) {
   }
 }
 
-TEST_F(Posix, RenamedBinaryShowsTheNameNotice) {
-  const std::string bin = e2e::MakeWorkdir();
-  const std::string copy = bin + "/extract";
-  ASSERT_EQ(system(("cp '" + std::string(getenv("ROWPLUCK_EXE")) + "' '" + copy + "'").c_str()), 0);
-  e2e::Run run;
-  run.exe = copy;
-  e2e::Result r = RunWith(run);
-  const std::string notice = Line(" ( \"extract\" is not original name )");
+// The name notice follows the executable file that runs, letter case
+// aside: a copy under another name shows it, a copy called rowpluck (the
+// command Linux users type) does not, and a symbolic link runs the file it
+// points to, so /usr/bin/rowpluck -> Rowpluck carries the original name.
+TEST_F(Posix, TheNameNoticeFollowsTheExecutableFile) {
+  const std::string original = getenv("ROWPLUCK_EXE");
+  e2e::Run plain;
+  const e2e::Result reference = RunWith(plain);
   const std::string rights = Line(" Copyright (C) 2006 Rowpluck Developers. All rights reserved.");
-  EXPECT_EQ(r.exitCode, 0);
-  ASSERT_GE(r.out.size(), notice.size() + rights.size());
-  EXPECT_EQ(r.out.substr(r.out.size() - notice.size() - rights.size()), notice + rights);
-  e2e::Cleanup(bin);
+  ASSERT_EQ(reference.exitCode, 0);
+  ASSERT_GE(reference.out.size(), rights.size());
+  ASSERT_EQ(reference.out.substr(reference.out.size() - rights.size()), rights);
+  const std::string screen = reference.out.substr(0, reference.out.size() - rights.size());
+
+  const struct {
+    const char* name;
+    bool link;  // a symbolic link to the original, otherwise a copy
+    const char* notice;
+  } cases[] = {
+      {"rowpluck", true, ""},
+      {"rowpluck", false, ""},
+      {"ROWPLUCK", false, ""},
+      {"extract", true, ""},
+      {"extract", false, " ( \"extract\" is not original name )"},
+      {"Rowpluck.exe", false, " ( \"Rowpluck.exe\" is not original name )"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.link ? " (link)" : " (copy)"));
+    const std::string bin = e2e::MakeWorkdir();
+    const std::string exe = bin + "/" + c.name;
+    if (c.link) {
+      ASSERT_EQ(symlink(original.c_str(), exe.c_str()), 0);
+    } else {
+      ASSERT_EQ(system(("cp '" + original + "' '" + exe + "'").c_str()), 0);
+    }
+    e2e::Run run;
+    run.exe = exe;
+    const e2e::Result r = RunWith(run);
+    const std::string notice = *c.notice ? Line(c.notice) : "";
+    EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(screen + notice + rights));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exitCode, 0);
+    e2e::Cleanup(bin);
+  }
 }
 
 }  // namespace

@@ -29,11 +29,13 @@ TEST(Banner, NameMismatchNotice) {
       {"extract.exe", ".exe", " ( \"extract.exe\" is not original name )"},
       {"Rowpluck", "", ""},
       {"ROWPLUCK", "", ""},
+      {"rowpluck", "", ""},
       {"Rowpluck.exe", "", " ( \"Rowpluck.exe\" is not original name )"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.actual);
-    EXPECT_EQ(conkit::NameMismatchNotice("Rowpluck", " ", c.actual, c.suffix), c.notice);
+    EXPECT_EQ(conkit::NameMismatchNotice("Rowpluck", " ", c.actual, c.suffix, rt::Cp932Charset()),
+              c.notice);
   }
 }
 
@@ -50,10 +52,10 @@ TEST(UsageScreen, RowsHaveTheirByteLengths) {
     std::string_view row;
     std::size_t length;
   } rows[] = {
-      {app::msg::kUsagePurpose, 72},     {app::msg::kUsageCall, 76},
-      {app::msg::kUsageSkipLines, 56},   {app::msg::kUsageSkipItems, 62},
-      {app::msg::kUsageOutputLines, 58}, {app::msg::kUsageOutputItems, 64},
-      {app::msg::kUsageDefaultOutput, 74}, {app::msg::kUsageCsvInput, 76},
+      {app::msg::kUsagePurpose.sjis, 72},     {app::msg::kUsageCall.sjis, 76},
+      {app::msg::kUsageSkipLines.sjis, 56},   {app::msg::kUsageSkipItems.sjis, 62},
+      {app::msg::kUsageOutputLines.sjis, 58}, {app::msg::kUsageOutputItems.sjis, 64},
+      {app::msg::kUsageDefaultOutput.sjis, 74}, {app::msg::kUsageCsvInput.sjis, 76},
   };
   for (const auto& r : rows) EXPECT_EQ(r.row.size(), r.length);
 }

@@ -11,13 +11,13 @@ TEST(IoErrorMessage, MapsKnownNumbersAndShowsOthers) {
     os::Error error;
     std::string message;
   } cases[] = {
-      {{2, false}, std::string(rt::msg::kFileNotFound)},
-      {{3, false}, std::string(rt::msg::kPathNotFound)},
-      {{4, false}, std::string(rt::msg::kTooManyOpenFiles)},
-      {{5, false}, std::string(rt::msg::kAccessDenied)},
-      {{100, false}, std::string(rt::msg::kReadPastEnd)},
-      {{101, false}, std::string(rt::msg::kDiskFull)},
-      {{106, false}, std::string(rt::msg::kNotANumber)},
+      {{2, false}, std::string(rt::msg::kFileNotFound.sjis)},
+      {{3, false}, std::string(rt::msg::kPathNotFound.sjis)},
+      {{4, false}, std::string(rt::msg::kTooManyOpenFiles.sjis)},
+      {{5, false}, std::string(rt::msg::kAccessDenied.sjis)},
+      {{100, false}, std::string(rt::msg::kReadPastEnd.sjis)},
+      {{101, false}, std::string(rt::msg::kDiskFull.sjis)},
+      {{106, false}, std::string(rt::msg::kNotANumber.sjis)},
       {{32, false}, "I/O \x83\x47\x83\x89\x81\x5B (32)"},
       {{112, false}, "I/O \x83\x47\x83\x89\x81\x5B (112)"},
       {{123, false}, "I/O \x83\x47\x83\x89\x81\x5B (123)"},

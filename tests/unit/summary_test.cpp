@@ -31,20 +31,40 @@ TEST(RunSummary, PadsCountersToTheWidthOfInputCount) {
       {Counters(3000000000LL, 1, 0, 2999999998LL, 1),
        {"3000000000", "         1", "         0", "2999999998", "         1"}},
   };
-  const std::string_view labels[] = {m::kSummaryInputCount, m::kSummarySkipped,
-                                     m::kSummaryInvalidSkip, m::kSummaryUnwritten,
-                                     m::kSummaryOutputCount};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.values[0]);
-    std::vector<std::string> lines = app::RunSummaryLines("in.txt", "in.csv", c.state);
-    ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], std::string(m::kSummaryInputFile) + "in.txt");
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(lines[i + 1], std::string(labels[i]) + c.values[i]);
-    EXPECT_EQ(lines[6], std::string(m::kSummaryOutputFile) + "in.csv");
+  const rt::Text* labels[] = {&m::kSummaryInputCount, &m::kSummarySkipped,
+                              &m::kSummaryInvalidSkip, &m::kSummaryUnwritten,
+                              &m::kSummaryOutputCount};
+  // The same lines in either spelling of the labels.
+  const struct {
+    const char* name;
+    rt::Charset charset;
+    std::string_view rt::Text::*spelling;
+  } charsets[] = {{"Shift-JIS", rt::Cp932Charset(), &rt::Text::sjis},
+                  {"UTF-8", rt::Utf8Charset(), &rt::Text::utf8}};
+  for (const auto& cs : charsets) {
+    SCOPED_TRACE(cs.name);
+    rt::SetActiveCharset(cs.charset);
+    auto label = [&](const rt::Text& t) { return std::string(t.*cs.spelling); };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.values[0]);
+      std::vector<std::string> lines = app::RunSummaryLines("in.txt", "in.csv", c.state);
+      ASSERT_EQ(lines.size(), 7u);
+      EXPECT_EQ(lines[0], label(m::kSummaryInputFile) + "in.txt");
+      for (int i = 0; i < 5; ++i) EXPECT_EQ(lines[i + 1], label(*labels[i]) + c.values[i]);
+      EXPECT_EQ(lines[6], label(m::kSummaryOutputFile) + "in.csv");
+    }
   }
-  for (std::string_view label : labels) EXPECT_EQ(label.size(), 19u);
-  EXPECT_EQ(m::kSummaryInputFile.size(), 19u);
-  EXPECT_EQ(m::kSummaryOutputFile.size(), 19u);
+  rt::SetActiveCharset(rt::Cp932Charset());
+  // Eight double-byte characters and " = ": 19 bytes in Shift-JIS, and in
+  // UTF-8 eight characters of three bytes each, as wide as each other.
+  for (const rt::Text* t : labels) {
+    EXPECT_EQ(t->sjis.size(), 19u);
+    EXPECT_EQ(t->utf8.size(), 27u);
+  }
+  for (const rt::Text* t : {&m::kSummaryInputFile, &m::kSummaryOutputFile}) {
+    EXPECT_EQ(t->sjis.size(), 19u);
+    EXPECT_EQ(t->utf8.size(), 27u);
+  }
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "conkit/text_helpers.h"
 
 namespace {
+
+const rt::Charset kCp932 = rt::Cp932Charset();
 
 TEST(IntToText, WritesDecimalWithoutPadding) {
   const struct {
@@ -32,23 +36,23 @@ TEST(PadNumber, PadsToWidthAndNeverShortens) {
 TEST(TrailByte, CountsTheRunOfLeadBytesBefore) {
   // 表 is 0x95 0x5C, ソ is 0x83 0x5C: their second byte is a backslash.
   const std::string hyo = "\x95\x5C";
-  EXPECT_TRUE(rt::IsTrailByteAt(hyo, 1));
-  EXPECT_FALSE(rt::IsTrailByteAt(hyo, 0));
-  EXPECT_FALSE(rt::IsTrailByteAt("a\\", 1));
+  EXPECT_TRUE(rt::IsTrailByteAt(hyo, 1, kCp932));
+  EXPECT_FALSE(rt::IsTrailByteAt(hyo, 0, kCp932));
+  EXPECT_FALSE(rt::IsTrailByteAt("a\\", 1, kCp932));
   // Two lead bytes pair with each other: the backslash after them stands alone.
-  EXPECT_FALSE(rt::IsTrailByteAt("\x95\x95\\", 2));
-  EXPECT_TRUE(rt::IsTrailByteAt("\x95\x95\x95\\", 3));
+  EXPECT_FALSE(rt::IsTrailByteAt("\x95\x95\\", 2, kCp932));
+  EXPECT_TRUE(rt::IsTrailByteAt("\x95\x95\x95\\", 3, kCp932));
 }
 
 TEST(CaseRules, UpperIsAsciiOnlyAndLowerKnowsDoubleBytes) {
   EXPECT_EQ(rt::UpperAscii("/sl10y"), "/SL10Y");
   // Upper-casing is byte-wise; lower-casing steps over double-byte
   // characters, so ア (0x83 0x41) keeps its second byte.
-  EXPECT_EQ(rt::LowerCp932("ROWPLUCK.EXE"), "rowpluck.exe");
-  EXPECT_EQ(rt::LowerCp932("\x83\x41Z"), "\x83\x41z");
-  EXPECT_EQ(rt::LowerCp932("\x82\x60"), "\x82\x81");  // Ａ -> ａ
-  EXPECT_EQ(rt::LowerCp932("\x84\x40\x84\x4E\x84\x60"), "\x84\x70\x84\x7E\x84\x91");  // Cyrillic
-  EXPECT_EQ(rt::LowerCp932("x\x82").size(), 2u);  // a lone lead byte at the end stays
+  EXPECT_EQ(rt::LowerText("ROWPLUCK.EXE", kCp932), "rowpluck.exe");
+  EXPECT_EQ(rt::LowerText("\x83\x41Z", kCp932), "\x83\x41z");
+  EXPECT_EQ(rt::LowerText("\x82\x60", kCp932), "\x82\x81");  // Ａ -> ａ
+  EXPECT_EQ(rt::LowerText("\x84\x40\x84\x4E\x84\x60", kCp932), "\x84\x70\x84\x7E\x84\x91");  // Cyrillic
+  EXPECT_EQ(rt::LowerText("x\x82", kCp932).size(), 2u);  // a lone lead byte at the end stays
 }
 
 // Shift-JIS spellings used in the file-name tables.
@@ -88,8 +92,8 @@ const NameCase kWindowsNames[] = {
 TEST(FileNameRules, BackslashAndColonSeparate) {
   for (const NameCase& c : kWindowsNames) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(rt::Extension(c.name, false), c.extension);
-    EXPECT_EQ(conkit::AddOrChangeExt(c.name, ".csv", false), c.output);
+    EXPECT_EQ(rt::Extension(c.name, false, kCp932), c.extension);
+    EXPECT_EQ(conkit::AddOrChangeExt(c.name, ".csv", false, kCp932), c.output);
   }
 }
 
@@ -104,18 +108,159 @@ TEST(FileNameRules, SlashAlsoSeparatesOnPosix) {
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(rt::Extension(c.name, true), c.extension);
-    EXPECT_EQ(conkit::AddOrChangeExt(c.name, ".csv", true), c.output);
+    EXPECT_EQ(rt::Extension(c.name, true, kCp932), c.extension);
+    EXPECT_EQ(conkit::AddOrChangeExt(c.name, ".csv", true, kCp932), c.output);
   }
 }
 
 TEST(FileNameRules, FileNamePartSkipsDoubleByteBackslash) {
-  EXPECT_EQ(rt::FileNamePart("C:\\tools\\Rowpluck.exe", false), "Rowpluck.exe");
-  EXPECT_EQ(rt::FileNamePart("C:Rowpluck.exe", false), "Rowpluck.exe");
-  EXPECT_EQ(rt::FileNamePart("/usr/bin/Rowpluck", false), "/usr/bin/Rowpluck");
-  EXPECT_EQ(rt::FileNamePart("/usr/bin/Rowpluck", true), "Rowpluck");
-  EXPECT_EQ(rt::FileNamePart("dir\\" SOFUTO ".exe", false), SOFUTO ".exe");
-  EXPECT_EQ(rt::FileNamePart("dir\\", false), "");
+  EXPECT_EQ(rt::FileNamePart("C:\\tools\\Rowpluck.exe", false, kCp932), "Rowpluck.exe");
+  EXPECT_EQ(rt::FileNamePart("C:Rowpluck.exe", false, kCp932), "Rowpluck.exe");
+  EXPECT_EQ(rt::FileNamePart("/usr/bin/Rowpluck", false, kCp932), "/usr/bin/Rowpluck");
+  EXPECT_EQ(rt::FileNamePart("/usr/bin/Rowpluck", true, kCp932), "Rowpluck");
+  EXPECT_EQ(rt::FileNamePart("dir\\" SOFUTO ".exe", false, kCp932), SOFUTO ".exe");
+  EXPECT_EQ(rt::FileNamePart("dir\\", false, kCp932), "");
+}
+
+
+// Lead bytes from 0x81 to 0xFE: code pages 936, 949 and 950 alike.
+std::array<bool, 256> LeadsFrom81ToFE() {
+  std::array<bool, 256> lead{};
+  for (unsigned b = 0x81; b <= 0xFE; ++b) lead[b] = true;
+  return lead;
+}
+
+// The file-name rules follow the charset's lead bytes: a byte is the second
+// byte of a character only where that charset pairs it with a lead byte.
+TEST(FileNameRules, FollowTheCharset) {
+  const rt::Charset cp932 = rt::Cp932Charset();
+  const rt::Charset utf8 = rt::Utf8Charset();
+  const rt::Charset cp1252 = rt::CodePageCharset({});
+  const rt::Charset cp950 = rt::CodePageCharset(LeadsFrom81ToFE());
+  const struct {
+    const char* charset;
+    const rt::Charset& cs;
+    const char* name;
+    bool slash;
+    const char* part;
+    const char* output;
+  } cases[] = {
+      // あ is E3 81 82 in UTF-8, a run of three code page 932 lead bytes:
+      // read as code page 932 the dot after it is a second byte.
+      {"UTF-8", utf8, "\xE3\x81\x82.txt", true, "\xE3\x81\x82.txt", "\xE3\x81\x82.csv"},
+      {"932", cp932, "\xE3\x81\x82.txt", true, "\xE3\x81\x82.txt", "\xE3\x81\x82.txt.csv"},
+      // データ.txt, 表.txt and data.ソ in UTF-8.
+      {"UTF-8", utf8, "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.txt", true,
+       "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.txt", "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.csv"},
+      {"UTF-8", utf8, "\xE8\xA1\xA8.txt", true, "\xE8\xA1\xA8.txt", "\xE8\xA1\xA8.csv"},
+      {"UTF-8", utf8, "data.\xE3\x82\xBD", true, "data.\xE3\x82\xBD", "data.csv"},
+      {"UTF-8", utf8, "d/\xE3\x81\x82", true, "\xE3\x81\x82", "d/\xE3\x81\x82.csv"},
+      // In UTF-8 a 0x5C is always a backslash.
+      {"UTF-8", utf8, "\x95\x5C.txt", false, ".txt", "\x95\x5C.csv"},
+      {"UTF-8", utf8, "data.\x83\x5C", false, "", "data.\x83\x5C.csv"},
+      {"932", cp932, "data.\x83\x5C", false, "data.\x83\x5C", "data.csv"},
+      // é is E9 in code page 1252, a lead byte of code page 932.
+      {"1252", cp1252, "\xE9.txt", false, "\xE9.txt", "\xE9.csv"},
+      {"932", cp932, "\xE9.txt", false, "\xE9.txt", "\xE9.txt.csv"},
+      {"1252", cp1252, "\xE9\\x.txt", false, "x.txt", "\xE9\\x.csv"},
+      {"932", cp932, "\xE9\\x.txt", false, "\xE9\\x.txt", "\xE9\\x.csv"},
+      // 許 is A5 5C in code page 950; FD is a lead byte there, not in 932.
+      {"950", cp950, "d\\\xA5\x5C.txt", false, "\xA5\x5C.txt", "d\\\xA5\x5C.csv"},
+      {"932", cp932, "d\\\xA5\x5C.txt", false, ".txt", "d\\\xA5\x5C.csv"},
+      {"950", cp950, "data.\xFD\x5C", false, "data.\xFD\x5C", "data.csv"},
+      {"932", cp932, "data.\xFD\x5C", false, "", "data.\xFD\x5C.csv"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.charset) + " " + c.name);
+    EXPECT_EQ(rt::FileNamePart(c.name, c.slash, c.cs), c.part);
+    EXPECT_EQ(conkit::AddOrChangeExt(c.name, ".csv", c.slash, c.cs), c.output);
+  }
+}
+
+TEST(CaseRules, LowerCasingStepsByTheCharset) {
+  const rt::Charset cp950 = rt::CodePageCharset(LeadsFrom81ToFE());
+  const struct {
+    const char* charset;
+    rt::Charset cs;
+    const char* text;
+    const char* lower;
+  } cases[] = {
+      {"UTF-8", rt::Utf8Charset(), "ROWPLUCK.EXE", "rowpluck.exe"},
+      // The ASCII letters of a UTF-8 name fold, its other bytes stay.
+      {"UTF-8", rt::Utf8Charset(), "\xE3\x81\x82Z\xEF\xBC\xA1", "\xE3\x81\x82z\xEF\xBC\xA1"},
+      {"1252", rt::CodePageCharset({}), "\xE9Z\x81\x41", "\xE9z\x81\x61"},
+      // Code page 932: E9 41 is one character, its second byte no letter.
+      {"932", rt::Cp932Charset(), "\xE9Z\x81\x41", "\xE9Z\x81\x41"},
+      // In code page 950 82 60 is no full-width capital; it stays.
+      {"950", cp950, "\x82\x60Q", "\x82\x60q"},
+      {"932", rt::Cp932Charset(), "\x82\x60Q", "\x82\x81q"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.charset) + " " + c.text);
+    EXPECT_EQ(rt::LowerText(c.text, c.cs), c.lower);
+  }
+}
+
+// Which encoding a POSIX locale gives: the installed locale's codeset, or
+// the codeset written in its name when its data is not installed.
+TEST(Charset, FromTheLocale) {
+  const struct {
+    const char* locale;
+    const char* installedCodeset;
+    bool utf8;
+  } cases[] = {
+      {"C", "ANSI_X3.4-1968", false},
+      {"C.UTF-8", "UTF-8", true},
+      {"xx_YY.UTF-8", "", true},
+      {"ja_JP.utf8", "", true},
+      {"ja_JP.Utf-8@x", "", true},
+      {"ja_JP.UTF8", "", true},
+      {"ja_JP", "", false},
+      {"ja_JP.SJIS", "", false},
+      {"ja_JP.eucJP", "", false},
+      {"ja_JP.UTF-16", "", false},
+      {"xx.UTF-8x", "", false},
+      // The installed data has the last word.
+      {"ja_JP", "UTF-8", true},
+      {"ja_JP.UTF-8", "EUC-JP", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    os::SystemEncoding system;
+    system.locale = c.locale;
+    system.localeCodeset = c.installedCodeset;
+    rt::Charset cs = rt::CharsetOf(system);
+    EXPECT_EQ(cs.utf8Texts, c.utf8);
+    const rt::Charset want = c.utf8 ? rt::Utf8Charset() : rt::Cp932Charset();
+    EXPECT_EQ(cs.leadBytes, want.leadBytes);
+    EXPECT_EQ(cs.foldsCp932Letters, want.foldsCp932Letters);
+  }
+}
+
+// On Windows the ANSI code page's own lead bytes decide; the texts stay
+// Shift-JIS whatever the code page.
+TEST(Charset, FromTheCodePage) {
+  os::SystemEncoding system;
+  system.codePage = 1252;
+  rt::Charset cs = rt::CharsetOf(system);
+  EXPECT_FALSE(cs.utf8Texts);
+  EXPECT_EQ(cs.leadBytes, (std::array<bool, 256>{}));
+  EXPECT_FALSE(cs.foldsCp932Letters);
+  system.codePage = 950;
+  system.leadBytes = LeadsFrom81ToFE();
+  cs = rt::CharsetOf(system);
+  EXPECT_FALSE(cs.utf8Texts);
+  EXPECT_EQ(cs.leadBytes, LeadsFrom81ToFE());
+  // No code page has a lead byte below 0x80; none is taken as one.
+  system.leadBytes['.'] = system.leadBytes['\\'] = true;
+  cs = rt::CharsetOf(system);
+  EXPECT_EQ(cs.leadBytes, LeadsFrom81ToFE());
+  system.codePage = 932;
+  system.leadBytes = rt::Cp932Charset().leadBytes;
+  cs = rt::CharsetOf(system);
+  EXPECT_FALSE(cs.utf8Texts);
+  EXPECT_TRUE(cs.foldsCp932Letters);
+  EXPECT_EQ(cs.leadBytes, rt::Cp932Charset().leadBytes);
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "runtime/charset.h"
+
+namespace rt {
+namespace {
+
+// The process's charset, set at start. A constant expression, so it holds code
+// page 932 before any code runs, static initializers included.
+Charset gActive = Cp932Charset();
+
+}  // namespace
+
+Charset CodePageCharset(const std::array<bool, 256>& leadBytes) {
+  Charset cs;
+  for (unsigned b = 0x80; b < 256; ++b) cs.leadBytes[b] = leadBytes[b];
+  return cs;
+}
+
+bool IsUtf8CodesetName(std::string_view codeset) {
+  // Letter case and punctuation aside, as the C library compares codesets.
+  std::string_view want = "utf8";
+  std::size_t k = 0;
+  for (char c : codeset) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) continue;
+    if (k == want.size() || c != want[k]) return false;
+    ++k;
+  }
+  return k == want.size();
+}
+
+std::string_view CodesetInLocaleName(std::string_view locale) {
+  std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return {};
+  std::string_view codeset = locale.substr(dot + 1);
+  return codeset.substr(0, codeset.find('@'));
+}
+
+Charset CharsetOf(const os::SystemEncoding& system) {
+  if (system.codePage != 0) {
+    // The system's own lead bytes; in code page 932 they are the ranges of
+    // Cp932Charset, and its full-width capitals fold as well.
+    Charset cs = CodePageCharset(system.leadBytes);
+    cs.foldsCp932Letters = system.codePage == 932;
+    return cs;
+  }
+  // A locale whose data is not installed still names its codeset.
+  std::string_view codeset = system.localeCodeset.empty()
+                                 ? CodesetInLocaleName(system.locale)
+                                 : std::string_view(system.localeCodeset);
+  return IsUtf8CodesetName(codeset) ? Utf8Charset() : Cp932Charset();
+}
+
+const Charset& ActiveCharset() { return gActive; }
+void SetActiveCharset(const Charset& charset) { gActive = charset; }
+void InitCharset() { gActive = CharsetOf(os::FindSystemEncoding()); }
+
+std::string_view Local(const Text& text) { return gActive.utf8Texts ? text.utf8 : text.sjis; }
+
+}  // namespace rt

@@ -1,0 +1,243 @@
+// End-to-end cases of the platform's text encoding. The POSIX build follows
+// its locale: a UTF-8 locale gives UTF-8 texts and UTF-8 file-name rules,
+// every other locale exactly the Shift-JIS bytes and code page 932 rules of
+// the Windows build. The Windows build follows its ANSI code page in file
+// names and keeps its Shift-JIS texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/charset.h"
+#include "tests/e2e/expected.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+using e2e::Files;
+using e2e::Line;
+using e2e::T;
+namespace am = app::msg;
+namespace cm = conkit::msg;
+
+// Names in UTF-8 and, where they stand as Shift-JIS bytes, in code page 932.
+#define A_UTF8 "\xE3\x81\x82"                           // あ
+#define DATA_UTF8 "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF"  // データ
+#define HYO_UTF8 "\xE8\xA1\xA8"                         // 表
+#define SO_UTF8 "\xE3\x82\xBD"                          // ソ
+#define HYO_SJIS "\x95\x5C"                             // 表
+#define SO_SJIS "\x83\x5C"                              // ソ
+
+struct Locale {
+  const char* name;
+  std::vector<std::string> variables;
+  bool utf8;
+};
+
+// C, the built-in UTF-8 locale, and a UTF-8 locale whose data is not
+// installed: its name alone says UTF-8.
+const Locale kLocales[] = {
+    {"C", {"LC_ALL=C"}, false},
+    {"C.UTF-8", {"LANG=C.UTF-8"}, true},
+    {"xx_YY.UTF-8", {"LC_ALL=xx_YY.UTF-8"}, true},
+};
+
+struct Case {
+  std::string name;
+  Files before;
+  e2e::Run run;
+  std::string out;
+  std::string err;
+  int exitCode;
+  Files after;
+};
+
+const std::string kInput = "a,b\n";
+const std::string kCopied = "a,b\r\n";
+
+// The default output name of each input name, by the locale's rules.
+struct NameRow {
+  const char* input;
+  const char* inC;     // the output under C (code page 932 rules)
+  const char* inUtf8;  // the output under a UTF-8 locale
+};
+const NameRow kNames[] = {
+    {"in.txt", "in.csv", "in.csv"},
+    // あ is E3 81 82: three code page 932 lead bytes, so under C the dot
+    // counts as a second byte, as it would on a Japanese Windows.
+    {A_UTF8 ".txt", A_UTF8 ".txt.csv", A_UTF8 ".csv"},
+    {DATA_UTF8 ".txt", DATA_UTF8 ".csv", DATA_UTF8 ".csv"},
+    {HYO_UTF8 ".txt", HYO_UTF8 ".csv", HYO_UTF8 ".csv"},
+    {"data." SO_UTF8, "data.csv", "data.csv"},
+    // Shift-JIS names keep the code page 932 rules under C: the 0x5C of 表
+    // and ソ is their second byte. In UTF-8 it is a backslash.
+    {HYO_SJIS ".txt", HYO_SJIS ".csv", HYO_SJIS ".csv"},
+    {"data." SO_SJIS, "data.csv", "data." SO_SJIS ".csv"},
+};
+
+std::vector<Case> CasesIn(const Locale& locale) {
+  // Every expected text in the spelling this locale writes.
+  e2e::Spelling spelling(locale.utf8);
+  std::vector<Case> cases;
+  auto add = [&](std::string name, Files before, std::vector<std::string> args, std::string out,
+                 std::string err, int exitCode, Files after, std::string answer = "") {
+    e2e::Run run;
+    run.args = std::move(args);
+    run.locale = locale.variables;
+    if (!answer.empty()) {
+      run.stdinMode = e2e::Stdin::Bytes;
+      run.stdinBytes = answer;
+    }
+    cases.push_back({std::string(locale.name) + ": " + name, std::move(before), run,
+                     std::move(out), std::move(err), exitCode, std::move(after)});
+  };
+
+  for (const NameRow& n : kNames) {
+    const std::string output = locale.utf8 ? n.inUtf8 : n.inC;
+    add(std::string("summary and output name of ") + e2e::Escape(n.input), {{n.input, kInput}},
+        {n.input}, e2e::Summary(n.input, output, 1, 0, 0, 0, 1), "", 0,
+        {{n.input, kInput}, {output, kCopied}});
+  }
+  add("usage screen", {}, {}, e2e::UsageScreen(""), "", 0, {});
+  add("guard message", {}, {"none.txt"}, Line(T(am::kInputLabel) + T(cm::kFileMissing)), "", 99,
+      {});
+  add("too many parameters", {}, {"a", "b", "c", "d", "e", "f", "g"}, Line(cm::kTooManyParams), "",
+      99, {});
+  const Files existing = {{"in.txt", kInput}, {"in.csv", "old"}};
+  add("question refused", existing, {"in.txt"},
+      e2e::Question("in.csv") + Line(cm::kGiveParamsAgain), "", 99, existing, "n\n");
+  add("question confirmed", existing, {"in.txt"},
+      e2e::Question("in.csv") + e2e::Summary("in.txt", "in.csv", 1, 0, 0, 0, 1), "", 0,
+      {{"in.txt", kInput}, {"in.csv", kCopied}}, "y\n");
+  add("output cannot be created", {{"in.txt", kInput}}, {"in.txt", "no/such/dir.csv"},
+      Line(am::kCannotOverwriteOutput), "", 99, {{"in.txt", kInput}});
+  add("failure report", {{"in.txt", kInput}}, {"in.txt", "/dev/full"},
+      e2e::Question("/dev/full"), e2e::Report(e2e::IoError(112)), 1, {{"in.txt", kInput}}, "y\n");
+  return cases;
+}
+
+std::vector<Case> AllCases() {
+  std::vector<Case> all;
+  for (const Locale& l : kLocales)
+    for (Case& c : CasesIn(l)) all.push_back(std::move(c));
+  return all;
+}
+
+void Check(const Case& c) {
+  const std::string dir = e2e::MakeWorkdir();
+  for (const auto& [name, bytes] : c.before) e2e::WriteFile(dir + "/" + name, bytes);
+  e2e::Result r = e2e::RunIn(dir, c.run);
+  std::string args, env;
+  for (const auto& a : c.run.args) args += " " + a;
+  for (const auto& v : c.run.locale) env += v + " ";
+  SCOPED_TRACE(env + "Rowpluck" + e2e::Escape(args) + "\n  in " + dir + "\n  exit " +
+               std::to_string(r.exitCode) + "\n  stdout:\n" + e2e::Escape(r.out) +
+               "\n  stderr:\n" + e2e::Escape(r.err));
+  EXPECT_EQ(r.exitCode, c.exitCode);
+  EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(c.out));
+  EXPECT_EQ(e2e::Escape(e2e::NormalizeReport(r.err)), e2e::Escape(c.err));
+  Files after = e2e::ListFiles(dir);
+  EXPECT_EQ(after.size(), c.after.size());
+  for (const auto& [name, bytes] : c.after) {
+    auto it = after.find(name);
+    if (it == after.end()) {
+      ADD_FAILURE() << "missing file " << e2e::Escape(name);
+      continue;
+    }
+    EXPECT_EQ(e2e::Escape(it->second), e2e::Escape(bytes)) << "file " << e2e::Escape(name);
+  }
+  for (const auto& [name, bytes] : after)
+    if (!c.after.count(name)) ADD_FAILURE() << "unexpected file " << e2e::Escape(name);
+  if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
+}
+
+class InLocale : public testing::TestWithParam<Case> {};
+
+TEST_P(InLocale, BytesExitCodeAndFiles) {
+  if (e2e::WindowsTarget()) GTEST_SKIP() << "the POSIX build's locales";
+  Check(GetParam());
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name + "_" + std::to_string(info.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InLocale, testing::ValuesIn(AllCases()), CaseName);
+
+// Which variable decides, as the C library reads them: LC_ALL, then
+// LC_CTYPE, then LANG; an empty one counts as not set; no other category
+// matters.
+TEST(LocaleVariables, DecideAsTheCLibraryReadsThem) {
+  if (e2e::WindowsTarget()) GTEST_SKIP() << "the POSIX build's locales";
+  const struct {
+    std::vector<std::string> variables;
+    bool utf8;
+  } cases[] = {
+      {{}, false},
+      {{"LC_ALL=C.UTF-8"}, true},
+      {{"LANG=C.UTF-8", "LC_ALL=C"}, false},
+      {{"LANG=C", "LC_CTYPE=xx_YY.utf8"}, true},
+      {{"LANG=C.UTF-8", "LC_CTYPE=C"}, false},
+      {{"LC_ALL=", "LC_CTYPE=C.UTF-8"}, true},
+      {{"LANG=ja_JP.eucJP"}, false},
+      {{"LANG=ja_JP.SJIS"}, false},
+      {{"LANG=xx_YY.Utf8@euro"}, true},
+      {{"LC_MESSAGES=C.UTF-8", "LC_ALL="}, false},
+  };
+  for (const auto& c : cases) {
+    std::string env;
+    for (const auto& v : c.variables) env += v + " ";
+    SCOPED_TRACE(env);
+    e2e::Spelling spelling(c.utf8);
+    const std::string dir = e2e::MakeWorkdir();
+    e2e::Run run;
+    run.args = {"none.txt"};
+    run.locale = c.variables;
+    e2e::Result r = e2e::RunIn(dir, run);
+    EXPECT_EQ(r.exitCode, 99);
+    EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(Line(T(am::kInputLabel) + T(cm::kFileMissing))));
+    e2e::Cleanup(dir);
+  }
+}
+
+// The Windows build steps through names by the lead bytes of the ANSI code
+// page it runs in (ROWPLUCK_CODEPAGE tells the suite which); its texts stay
+// Shift-JIS. é is E9 in code page 1252, a lead byte in 932.
+TEST(WindowsCodePage, NamesFollowTheAnsiCodePage) {
+  if (!e2e::WindowsTarget()) GTEST_SKIP() << "the Windows build";
+  const struct {
+    int codePage;
+    const char* input;
+    const char* output;
+  } cases[] = {
+      {1252, "\xE9.txt", "\xE9.csv"},
+      {1252, "caf\xE9.dat.txt", "caf\xE9.dat.csv"},
+      {932, HYO_SJIS ".txt", HYO_SJIS ".csv"},
+      {932, "data." SO_SJIS, "data.csv"},
+  };
+  bool ran = false;
+  for (const auto& c : cases) {
+    if (c.codePage != e2e::WindowsCodePage()) continue;
+    ran = true;
+    SCOPED_TRACE(e2e::Escape(c.input));
+    const std::string dir = e2e::MakeWorkdir();
+    e2e::WriteFile(dir + "/" + e2e::HostName(c.input), kInput);
+    e2e::Run run;
+    run.args = {c.input};
+    e2e::Result r = e2e::RunIn(dir, run);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(e2e::Summary(c.input, c.output, 1, 0, 0, 0, 1)));
+    EXPECT_EQ(r.err, "");
+    const Files after = e2e::ListFiles(dir);
+    EXPECT_EQ(after.size(), 2u);
+    EXPECT_EQ(after.count(c.output), 1u) << "no file " << e2e::Escape(c.output);
+    if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
+  }
+  if (!ran) GTEST_SKIP() << "no case for code page " << e2e::WindowsCodePage();
+}
+
+}  // namespace
