@@ -53,9 +53,11 @@ alignas(64) char gOutputBuffer[kOutputBlock];
 // Held back from the start and given up when memory runs out, so that the
 // failure report itself still has room to be built.
 char* gMemoryReserve = nullptr;
+bool gOutOfMemory = false;
 
 void OutOfMemory() {
-  if (gMemoryReserve == nullptr) os::Exit(1);  // ran out again while reporting
+  if (gOutOfMemory) os::Exit(1);  // ran out again while reporting
+  gOutOfMemory = true;
   delete[] gMemoryReserve;
   gMemoryReserve = nullptr;
   rt::FailOutOfMemory(RT_CALLER_ADDRESS());
@@ -112,8 +114,10 @@ void Main() {
 void Start(int argc, const char* const* argv) {
   os::Init();
   rt::InitCharset();
-  gMemoryReserve = new char[64 * 1024];
+  // The handler comes first: memory can run out while the reserve itself
+  // is taken, and that too ends with the report.
   std::set_new_handler(OutOfMemory);
+  gMemoryReserve = new char[64 * 1024];
   rt::InitArguments(argc, argv);
   Main();
 }

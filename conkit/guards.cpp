@@ -28,6 +28,8 @@ void CheckParamCount(int smallest, int largest) {
   if (count > largest) Refuse(rt::Local(msg::kTooManyParams));
 }
 
+// A name the file system cannot look up is no file the tool can read: the
+// input guard refuses it as missing, and the open would fail anyway.
 static bool IsExistingFile(const std::string& name) {
   return os::Lookup(name) == os::EntryKind::File;
 }
@@ -47,7 +49,12 @@ std::uint64_t CheckFileNotEmpty(const std::string& name, std::string_view label)
 bool IsConfirmation(std::string_view answer) { return rt::UpperAscii(answer) == "Y"; }
 
 void ConfirmOverwrite(const std::string& name) {
-  if (!IsExistingFile(name)) return;
+  // A lookup that fails without saying the name is not there may hide an
+  // existing file: going on would cut it without the question.
+  os::Error e;
+  const os::EntryKind kind = os::Lookup(name, &e);
+  if (e) rt::FailInOut(e, RT_CALLER_ADDRESS());
+  if (kind != os::EntryKind::File) return;
   rt::WriteConsoleLine(name + std::string(rt::Local(msg::kOverwriteQuestion)));
   // One byte at a time, so that nothing after the answer's line is taken
   // from standard input; only two bytes are kept, enough to tell "Y" apart.

@@ -1,19 +1,56 @@
-// A seam for tests: makes the Nth call of one kind fail with a chosen error,
-// so that the failure report, the exit code and the files can be checked for
-// failures the real system will not produce on demand. Nothing arms it in
-// the product; the test build of the binary arms it from its environment.
+// A seam for tests: counts the platform calls of a run by kind and makes the
+// Nth call of one kind, or the Nth call of any kind, fail with a chosen
+// error, so that the failure report, the exit code and the files can be
+// checked for failures the real system will not produce on demand. Nothing
+// arms it in the product; the test build of the binary (Rowpluck-faults)
+// arms it from its environment and can write down the calls it saw.
 #ifndef ROWPLUCK_PLATFORM_FAULTS_H
 #define ROWPLUCK_PLATFORM_FAULTS_H
+
+#include <cstddef>
 
 #include "platform/os.h"
 
 namespace os::faults {
 
-enum class Call { Open, Create, Read, Write, Close, Size, Count };
+// The kinds of calls, each with its letter in the written-down sequence.
+enum class Call {
+  Lookup,        // L: whether a name is a file, a directory or missing
+  Size,          // S: the length of a file by name
+  Open,          // O: opening the input
+  Create,        // C: creating the output
+  Read,          // R: reading a file
+  Write,         // W: writing a file
+  Close,         // X: closing a file
+  ConsoleWrite,  // K: writing standard output or standard error
+  StdinRead,     // I: reading standard input
+  Alloc,         // M: taking memory (the test build only)
+  Count
+};
 
-// Counts this call of its kind; true, with the error it must return, when
+// What a due call must do: fail with `error`, after really writing the
+// first `partial` bytes when it is a write (a write the system completes
+// only in part).
+struct Fault {
+  Error error;
+  std::size_t partial = 0;
+};
+
+// Counts this call of its kind; true, with the fault it must act out, when
 // it is the one chosen to fail.
-bool Due(Call call, Error* error);
+bool Due(Call call, Fault* fault);
+
+// The same for a call that can only fail with its error.
+inline bool Due(Call call, Error* error) {
+  Fault f;
+  if (!Due(call, &f)) return false;
+  *error = f.error;
+  return true;
+}
+
+// Writes the sequence of calls seen so far to the file named by
+// SetTracePath, one letter per call; nothing when no file was named.
+void WriteTrace();
 
 }  // namespace os::faults
 

@@ -88,22 +88,31 @@ Error CreateOutput(const std::string& name, Handle input, Handle* out);
 // reads as the end.
 Error Read(Handle h, void* buffer, std::size_t size, std::size_t* got);
 
-// Writes all `size` bytes or fails.
-Error Write(Handle h, const void* buffer, std::size_t size);
+// Writes all `size` bytes or fails. A failure may come after the system
+// has taken part of them: `done`, when given, tells how many it took.
+Error Write(Handle h, const void* buffer, std::size_t size, std::size_t* done = nullptr);
+
+// Cuts a file open for writing back to `length` bytes.
+Error Truncate(Handle h, std::uint64_t length);
 
 Error Close(Handle h);
 
 // The length of an existing file, asking for read access only.
 Error FileSize(const std::string& name, std::uint64_t* size);
 
-// What the file system holds under `name`, without opening it.
-EntryKind Lookup(const std::string& name);
+// What the file system holds under `name`, without opening it. A name that
+// is not there, or whose path is not, is Missing. When the lookup itself
+// fails for another reason (an I/O error, no memory), the answer is Missing
+// too and `error`, when given, tells the failure.
+EntryKind Lookup(const std::string& name, Error* error = nullptr);
 
 [[noreturn]] void Exit(int code);
 
 // Tests only: arms the fault seam (platform/faults.h) with a plan such as
-// "read:3=5,write:1=112". The product never calls it.
+// "read:3=5,write:1=112/60,any:17=32", and names a file that receives the
+// sequence of calls when the process ends. The product never calls them.
 void ArmFaults(const char* plan);
+void TraceFaultCalls(const char* path);
 
 }  // namespace os
 

@@ -165,9 +165,13 @@ Error CreateOutput(const std::string& name, Handle input, Handle* out) {
   return {};
 }
 
+// A reader that has gone: met while reading, it is the end of the input.
+static bool IsBrokenPipe(Error e) { return !e.native && e.number == 109; }
+
 Error Read(Handle h, void* buffer, std::size_t size, std::size_t* got) {
   *got = 0;
-  if (Error e; faults::Due(faults::Call::Read, &e)) return e;
+  const auto kind = h == STDIN_FILENO ? faults::Call::StdinRead : faults::Call::Read;
+  if (Error e; faults::Due(kind, &e)) return IsBrokenPipe(e) ? Error{} : e;
   for (;;) {
     ssize_t n = read(Fd(h), buffer, size);
     if (n >= 0) {
@@ -180,9 +184,8 @@ Error Read(Handle h, void* buffer, std::size_t size, std::size_t* got) {
   }
 }
 
-Error Write(Handle h, const void* buffer, std::size_t size) {
-  if (Error e; faults::Due(faults::Call::Write, &e)) return e;
-  const char* p = static_cast<const char*>(buffer);
+static Error WriteAll(Handle h, const char* p, std::size_t size, std::size_t* done) {
+  *done = 0;
   while (size > 0) {
     ssize_t n = write(Fd(h), p, size);
     if (n < 0) {
@@ -192,7 +195,26 @@ Error Write(Handle h, const void* buffer, std::size_t size) {
     if (n == 0) return {112, false};
     p += n;
     size -= static_cast<std::size_t>(n);
+    *done += static_cast<std::size_t>(n);
   }
+  return {};
+}
+
+Error Write(Handle h, const void* buffer, std::size_t size, std::size_t* done) {
+  const char* p = static_cast<const char*>(buffer);
+  std::size_t ignored;
+  if (done == nullptr) done = &ignored;
+  const bool console = h == STDOUT_FILENO || h == STDERR_FILENO;
+  if (faults::Fault f; faults::Due(console ? faults::Call::ConsoleWrite : faults::Call::Write, &f)) {
+    // The system took the first bytes, then failed.
+    (void)WriteAll(h, p, f.partial < size ? f.partial : size, done);
+    return f.error;
+  }
+  return WriteAll(h, p, size, done);
+}
+
+Error Truncate(Handle h, std::uint64_t length) {
+  if (ftruncate(Fd(h), static_cast<off_t>(length)) != 0) return FromErrno(errno, h);
   return {};
 }
 
@@ -218,13 +240,28 @@ Error FileSize(const std::string& name, std::uint64_t* size) {
   return {};
 }
 
-EntryKind Lookup(const std::string& name) {
+EntryKind Lookup(const std::string& name, Error* error) {
+  if (error) *error = {};
+  if (Error e; faults::Due(faults::Call::Lookup, &e)) {
+    if (error) *error = e;
+    return EntryKind::Missing;
+  }
   struct stat st;
-  if (name.empty() || stat(name.c_str(), &st) != 0) return EntryKind::Missing;
+  if (name.empty()) return EntryKind::Missing;
+  if (stat(name.c_str(), &st) != 0) {
+    // A name that is not there, or whose path is not, is simply missing.
+    const int e = errno;
+    if (error && e != ENOENT && e != ENOTDIR && e != ENAMETOOLONG && e != ELOOP)
+      *error = FromErrno(e);
+    return EntryKind::Missing;
+  }
   return S_ISDIR(st.st_mode) ? EntryKind::Directory : EntryKind::File;
 }
 
-void Exit(int code) { _exit(code); }
+void Exit(int code) {
+  faults::WriteTrace();
+  _exit(code);
+}
 
 }  // namespace os
 

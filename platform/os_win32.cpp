@@ -125,40 +125,70 @@ Error CreateOutput(const std::string& name, Handle, Handle* out) {
 
 Error Read(Handle h, void* buffer, std::size_t size, std::size_t* got) {
   *got = 0;
-  if (Error e; faults::Due(faults::Call::Read, &e)) return e;
-  // A process started without a standard input finds it empty, as the
-  // POSIX build does with a closed descriptor.
-  if (IsUnusable(h)) return {};
-  DWORD n = 0;
-  DWORD want = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
-  if (!ReadFile(Win(h), buffer, want, &n, nullptr)) {
-    // The writing end of a pipe has gone: the input has ended.
-    if (GetLastError() == ERROR_BROKEN_PIPE) return {};
-    return LastError();
+  const auto kind = h == StdInput() ? faults::Call::StdinRead : faults::Call::Read;
+  Error e;
+  if (faults::Due(kind, &e)) {
+    // An injected failure takes the same road as a real one, below.
+  } else if (IsUnusable(h)) {
+    // A process started without a standard input finds it empty, as the
+    // POSIX build does with a closed descriptor.
+    return {};
+  } else {
+    DWORD n = 0;
+    DWORD want = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
+    if (ReadFile(Win(h), buffer, want, &n, nullptr)) {
+      *got = n;
+      return {};
+    }
+    e = LastError();
   }
-  *got = n;
-  return {};
+  // The writing end of a pipe has gone: the input has ended.
+  if (e.number == ERROR_BROKEN_PIPE) return {};
+  return e;
 }
 
-Error Write(Handle h, const void* buffer, std::size_t size) {
-  if (Error e; faults::Due(faults::Call::Write, &e)) return e;
-  if (IsUnusable(h)) return {kNotOpenForOutput, false};
-  const char* p = static_cast<const char*>(buffer);
+static Error WriteAll(Handle h, const char* p, std::size_t size, std::size_t* done) {
+  *done = 0;
   while (size > 0) {
     DWORD n = 0;
     DWORD want = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
-    if (!WriteFile(Win(h), p, want, &n, nullptr)) {
-      // A standard output whose handle takes no writes has no usable
-      // device bound to it, whatever the handle's value.
-      if (GetLastError() == ERROR_INVALID_HANDLE && h == StdOutput())
-        return {kNotOpenForOutput, false};
-      return LastError();
-    }
+    if (!WriteFile(Win(h), p, want, &n, nullptr)) return LastError();
     // A device that takes nothing and reports no error has no room left.
     if (n == 0) return {static_cast<int>(ERROR_DISK_FULL), false};
     p += n;
     size -= n;
+    *done += n;
   }
+  return {};
+}
+
+Error Write(Handle h, const void* buffer, std::size_t size, std::size_t* done) {
+  const char* p = static_cast<const char*>(buffer);
+  std::size_t ignored;
+  if (done == nullptr) done = &ignored;
+  *done = 0;
+  const bool console = h == StdOutput() || h == StdError();
+  Error e;
+  if (faults::Fault f; faults::Due(console ? faults::Call::ConsoleWrite : faults::Call::Write, &f)) {
+    // The system took the first bytes, then failed.
+    if (!IsUnusable(h)) (void)WriteAll(h, p, f.partial < size ? f.partial : size, done);
+    e = f.error;
+  } else if (IsUnusable(h)) {
+    return {kNotOpenForOutput, false};
+  } else {
+    e = WriteAll(h, p, size, done);
+  }
+  // A standard output whose handle takes no writes has no usable device
+  // bound to it, whatever the handle's value.
+  if (e.number == ERROR_INVALID_HANDLE && h == StdOutput()) return {kNotOpenForOutput, false};
+  return e;
+}
+
+Error Truncate(Handle h, std::uint64_t length) {
+  LARGE_INTEGER at;
+  at.QuadPart = static_cast<LONGLONG>(length);
+  if (!SetFilePointerEx(Win(h), at, nullptr, FILE_BEGIN) || !SetEndOfFile(Win(h)))
+    return LastError();
   return {};
 }
 
@@ -191,19 +221,51 @@ Error FileSize(const std::string& name, std::uint64_t* size) {
   return {};
 }
 
-EntryKind Lookup(const std::string& name) {
+// Errors of a lookup that only say the name is not there.
+static bool IsAbsence(DWORD e) {
+  switch (e) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_NO_MORE_FILES:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+    case ERROR_NOT_READY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+EntryKind Lookup(const std::string& name, Error* error) {
+  if (error) *error = {};
+  if (Error e; faults::Due(faults::Call::Lookup, &e)) {
+    if (error) *error = e;
+    return EntryKind::Missing;
+  }
   // The directory search reads '*' and '?' as a pattern and would report
   // whatever it matches first; such a name is no file of its own.
   if (name.empty() || name.find_first_of("*?") != std::string::npos) return EntryKind::Missing;
   WIN32_FIND_DATAA found;
   HANDLE h = FindFirstFileA(name.c_str(), &found);
-  if (h == INVALID_HANDLE_VALUE) return EntryKind::Missing;
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD e = GetLastError();
+    if (error && !IsAbsence(e)) *error = {static_cast<int>(e), false};
+    return EntryKind::Missing;
+  }
   FindClose(h);
   return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Directory
                                                             : EntryKind::File;
 }
 
-void Exit(int code) { ExitProcess(static_cast<UINT>(code)); }
+void Exit(int code) {
+  faults::WriteTrace();
+  ExitProcess(static_cast<UINT>(code));
+}
 
 }  // namespace os
 

@@ -57,7 +57,10 @@ static std::uint32_t Location(const void* where) {
 
 [[noreturn]] static void Report(std::string_view kind, std::string_view message,
                                 const void* where) {
-  std::string program(FileNamePart(Arg(0), os::SlashIsPathSeparator(), ActiveCharset()));
+  // Memory can run out before the arguments are taken in: the program's
+  // name is then asked for anew.
+  const std::string exe = Arg(0).empty() ? os::ExecutablePath() : Arg(0);
+  std::string program(FileNamePart(exe, os::SlashIsPathSeparator(), ActiveCharset()));
   std::string text = FailureReportText(kind, program, Location(where), message);
   (void)os::Write(os::StdError(), text.data(), text.size());
   (void)os::Write(os::StdError(), "\r\n", 2);

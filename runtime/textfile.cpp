@@ -82,7 +82,16 @@ void SinkPutRun(ByteSink& sink, char* data, std::size_t size, std::size_t front)
 
 static void WriteOutputBytes(ByteSink& sink, const char* data, std::size_t size) {
   auto* file = static_cast<OutputFile*>(sink.context);
-  if (os::Error e = os::Write(file->handle, data, size)) FailInOut(e, RT_CALLER_ADDRESS());
+  std::size_t done = 0;
+  os::Error e = os::Write(file->handle, data, size, &done);
+  file->written += done;
+  if (!e) return;
+  // A disk that fills in the middle of a write takes part of the bytes: the
+  // piece of a 128-byte block it took is cut off again, so that the file
+  // keeps whole blocks only. Should even that fail, the write's own failure
+  // is still the one shown.
+  if (file->written % 128 != 0) (void)os::Truncate(file->handle, file->written - file->written % 128);
+  FailInOut(e, RT_CALLER_ADDRESS());
 }
 
 static void FlushOutputSink(ByteSink& sink) {

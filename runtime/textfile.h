@@ -5,6 +5,7 @@
 #define ROWPLUCK_RUNTIME_TEXTFILE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -95,6 +96,10 @@ void SinkPutRun(ByteSink& sink, char* data, std::size_t size, std::size_t front)
 struct OutputFile {
   os::Handle handle = os::kNoHandle;
   ByteSink sink;
+  // Bytes the file holds. Every write before the last one at the close is
+  // a whole number of 128-byte blocks, so this is a multiple of 128 until a
+  // write fails part-way.
+  std::uint64_t written = 0;
 };
 
 // Creates `name` (or cuts it to length 0) for writing through `buffer`,

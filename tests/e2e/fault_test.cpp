@@ -60,13 +60,13 @@ std::vector<FaultCase> Cases() {
        Report(e2e::T(rt::msg::kAccessDenied)), 1, ""},
       {"closing the output fails", "close:2=5", {"in.txt"}, false, "",
        Report(e2e::T(rt::msg::kAccessDenied)), 1, kCopied.c_str()},
-      {"writing the summary fails", "write:2=112", {"in.txt"}, false, "", Report(IoError(112)), 1,
+      {"writing the summary fails", "console:1=112", {"in.txt"}, false, "", Report(IoError(112)), 1,
        kCopied.c_str()},
-      {"reading the answer fails", "read:1=5!", {"in.txt"}, true, question, Report(IoError(5)), 1,
+      {"reading the answer fails", "stdin:1=5!", {"in.txt"}, true, question, Report(IoError(5)), 1,
        "old"},
       // Writing out the console at the end is the one failure that is
       // ignored: the refusal still ends with 99.
-      {"refusal message cannot be written", "write:1=112", {"in.txt", "1", "2", "3", "4", "5", "6"},
+      {"refusal message cannot be written", "console:1=112", {"in.txt", "1", "2", "3", "4", "5", "6"},
        false, "", "", 99, nullptr},
   };
 }

@@ -1,0 +1,675 @@
+// Every failure at every step. For each representative run, the test build
+// (Rowpluck-faults) first writes down every platform call and allocation of
+// a clean run; then the run is repeated once for every call and every error
+// that call can meet, and after each the promises of a failed run are
+// checked:
+//   - exit code 1 with exactly one failure report naming the injected error,
+//     or 99 with the refusal of the stage that handles its own failures
+//     (creating the output, the input guard), or 0 only where a failure is
+//     ignored: the write-out of standard output at the end of the process;
+//   - standard output is a prefix of the clean run's (plus the refusal
+//     line), and no summary follows a report;
+//   - the input keeps its bytes and its modification time;
+//   - the output is untouched when the failure comes before its creation,
+//     else a prefix of the clean output made of whole 128-byte blocks (all
+//     of it only once it has been written out in full);
+//   - no hang, no signal; in the sanitizer build, no finding (it would show
+//     on standard error).
+//
+// ROWPLUCK_SWEEP=full tries more errors per call (see Errors); the default
+// is the bounded set that the test command runs.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "app/messages.h"
+#include "conkit/messages.h"
+#include "platform/os.h"
+#include "runtime/failure.h"
+#include "runtime/messages.h"
+#include "tests/e2e/expected.h"
+#include "tests/e2e/harness.h"
+
+namespace {
+
+namespace am = app::msg;
+namespace cm = conkit::msg;
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+bool FullSweep() { return Env("ROWPLUCK_SWEEP") == "full"; }
+
+// ---------------------------------------------------------------------------
+// Starting the program: like the harness, plus a pipe for standard output,
+// environment of our own, a deadline and an interrupt.
+
+enum class Out { File, Pipe };
+
+struct Launch {
+  std::string exe;
+  std::vector<std::string> args;
+  std::vector<std::pair<std::string, std::string>> env;
+  bool withStdin = false;
+  std::string stdinBytes;
+  Out out = Out::File;
+  double timeoutSeconds = 30;
+  double interruptAfter = -1;  // seconds; SIGINT then, when not negative
+};
+
+struct Ended {
+  int exitCode = -1;  // -1 when ended by a signal or the deadline
+  int signal = 0;
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+  double seconds = 0;
+};
+
+double Since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+Ended Start(const std::string& dir, const Launch& l) {
+  const std::string capture = e2e::MakeWorkdir();
+  const std::string outPath = capture + "/stdout", errPath = capture + "/stderr",
+                    inPath = capture + "/stdin";
+  e2e::WriteFile(inPath, l.stdinBytes);
+  std::vector<std::string> argv;
+  {
+    std::istringstream words(Env("ROWPLUCK_LAUNCHER"));
+    for (std::string w; words >> w;) argv.push_back(w);
+  }
+  argv.push_back(l.exe);
+  for (const std::string& a : l.args) argv.push_back(e2e::HostName(a));
+  std::vector<char*> cargv;
+  for (std::string& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+
+  int pipeFds[2] = {-1, -1};
+  if (l.out == Out::Pipe && pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+  const auto started = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    // A group of its own, as a terminal's job: the interrupt goes to the
+    // whole group, as the terminal's interrupt key sends it, and reaches a
+    // program that a launcher (wine) runs as a child.
+    setpgid(0, 0);
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    int in = open(l.withStdin ? inPath.c_str() : "/dev/null", O_RDONLY);
+    int out = l.out == Out::Pipe ? pipeFds[1] : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    for (int fd : {in, out, err, pipeFds[0]})
+      if (fd > 2) close(fd);
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    // The texts in Shift-JIS, whatever the caller's locale, as the other
+    // end-to-end cases run the POSIX build; the Windows build keeps the
+    // locale of its Wine session, which gives its code page.
+    if (!e2e::WindowsTarget()) {
+      for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
+      setenv("LC_ALL", "C", 1);
+    }
+    for (const auto& [name, value] : l.env) setenv(name.c_str(), value.c_str(), 1);
+    execvp(cargv[0], cargv.data());
+    _exit(127);
+  }
+  Ended r;
+  setpgid(pid, pid);  // before any signal is sent, whichever runs first
+  if (l.out == Out::Pipe) close(pipeFds[1]);
+  bool interrupted = l.interruptAfter < 0;
+  bool pipeOpen = l.out == Out::Pipe;
+  int status = 0;
+  for (;;) {
+    if (!interrupted && Since(started) >= l.interruptAfter) {
+      kill(-pid, SIGINT);
+      interrupted = true;
+    }
+    if (pipeOpen) {
+      pollfd p{pipeFds[0], POLLIN, 0};
+      if (poll(&p, 1, 1) > 0) {
+        char buf[65536];
+        ssize_t n = read(pipeFds[0], buf, sizeof buf);
+        if (n > 0) r.out.append(buf, static_cast<std::size_t>(n));
+        if (n == 0) pipeOpen = false;
+        continue;
+      }
+    }
+    pid_t got = waitpid(pid, &status, WNOHANG);
+    if (got == pid) break;
+    if (Since(started) > l.timeoutSeconds) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      r.timedOut = true;
+      break;
+    }
+    if (!pipeOpen) usleep(500);
+  }
+  r.seconds = Since(started);
+  if (pipeOpen) {  // what the program wrote before it ended
+    char buf[65536];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<std::size_t>(n));
+  }
+  if (l.out == Out::Pipe) close(pipeFds[0]);
+  if (!r.timedOut && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+  if (l.out == Out::File) r.out = e2e::ReadFile(outPath);
+  r.err = e2e::ReadFile(errPath);
+  e2e::Cleanup(capture);
+  return r;
+}
+
+// A whole file in one read: the interrupt cases read 200 MB many times.
+std::string ReadAll(const std::string& path) {
+  std::string bytes;
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return bytes;
+  struct stat st;
+  if (fstat(fd, &st) == 0) bytes.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = read(fd, &bytes[got], bytes.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  close(fd);
+  return bytes;
+}
+
+struct FileState {
+  bool exists = false;
+  std::string bytes;
+  timespec mtime{};
+};
+
+FileState Look(const std::string& path) {
+  FileState s;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return s;
+  s.exists = true;
+  s.mtime = st.st_mtim;
+  s.bytes = ReadAll(path);
+  return s;
+}
+
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A file written with an old modification time, so that any write, or a
+// cut that changes nothing, would show.
+void Plant(const std::string& path, const std::string& bytes) {
+  e2e::WriteFile(path, bytes);
+  const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The representative runs.
+
+struct Scenario {
+  const char* name;
+  std::vector<std::string> args;
+  const char* input;   // the input file's name, or nullptr
+  std::string inputBytes;
+  const char* output;  // the output file's name, or nullptr
+  const char* oldOutput;  // what the output holds before the run, or nullptr
+  const char* answer;  // standard input, or nullptr for none
+  Out out;
+  int cleanExit;
+};
+
+std::string SmallInput() { return "id,name,price\r\n1,apple,100\r\n2,pear,\x95\x5C\r\n3,,7\n"; }
+
+// About 600 KB: short lines that go through the output buffer, and lines
+// whose window holds runs of 20 000 bytes, which the engine writes straight
+// from the input block; line ends of both kinds.
+std::string WideInput() {
+  std::string s;
+  for (int i = 0; s.size() < 600 * 1024; ++i) {
+    if (i % 10 == 3)
+      s += "long" + std::to_string(i) + "," + std::string(20000, static_cast<char>('a' + i % 26)) +
+           ",x,y,z\r\n";
+    else
+      s += "row" + std::to_string(i) + ",b" + std::to_string(i) + ",c,d,e,f" + (i % 2 ? "\r\n" : "\n");
+  }
+  return s;
+}
+
+std::vector<Scenario> Scenarios() {
+  return {
+      {"PlainCopyStdoutToFile", {"in.txt"}, "in.txt", SmallInput(), "in.csv", nullptr, nullptr,
+       Out::File, 0},
+      {"PlainCopyStdoutToPipe", {"in.txt"}, "in.txt", SmallInput(), "in.csv", nullptr, nullptr,
+       Out::Pipe, 0},
+      {"AllOptionsOver600KB",
+       {"wide.txt", "/SL2", "/SI1", "/OL280", "/OI3", "wide.out"},
+       "wide.txt", WideInput(), "wide.out", nullptr, nullptr, Out::File, 0},
+      {"OverwriteAnsweredY", {"in.txt"}, "in.txt", SmallInput(), "in.csv", "old", "Y\r\n",
+       Out::File, 0},
+      {"OverwriteRefused", {"in.txt"}, "in.txt", SmallInput(), "in.csv", "old", "n\n", Out::File,
+       99},
+      {"UsageScreen", {}, nullptr, "", nullptr, nullptr, nullptr, Out::File, 0},
+      {"UsageScreenToPipe", {"/?"}, nullptr, "", nullptr, nullptr, nullptr, Out::Pipe, 0},
+      {"GuardRefusesEmptyInput", {"empty.txt"}, "empty.txt", "", "empty.csv", nullptr, nullptr,
+       Out::File, 99},
+  };
+}
+
+// ---------------------------------------------------------------------------
+// The errors each kind of call can meet, as the seam's plan spells them.
+
+struct Injected {
+  std::string plan;  // after "any:k"
+  os::Error error;   // what the report must name
+};
+
+// An I/O error of the medium: EIO, shown by its number, on POSIX; the
+// device's own error on Windows.
+Injected IoFault() {
+  if (e2e::WindowsTarget()) return {"=1117", {1117, false}};
+  return {"=5!", {5, true}};
+}
+
+std::vector<Injected> Errors(char kind) {
+  const Injected access{"=5", {5, false}}, sharing{"=32", {32, false}}, full{"=112", {112, false}},
+      pipe{"=109", {109, false}}, handle{"=6", {6, false}}, notOpen{"=105", {105, false}},
+      missing{"=2", {2, false}}, io = IoFault();
+  // A write the system completes only in part: 60 bytes into a block, and
+  // 60 bytes into the 33rd.
+  const Injected shortWrite{"=112/60", {112, false}}, longShortWrite{"=112/4156", {112, false}};
+  std::vector<Injected> e;
+  switch (kind) {
+    case 'L': e = {access, io}; break;
+    case 'S': e = {access, sharing, io}; break;
+    case 'O': e = {missing, access, sharing, io}; break;
+    case 'C': e = {access, sharing, full, io}; break;
+    case 'R': e = {io, access, handle}; break;
+    case 'W': e = {full, shortWrite, longShortWrite, access, io, handle}; break;
+    case 'X': e = {io, full, handle}; break;
+    case 'K': e = {full, pipe, notOpen, shortWrite, access, io}; break;
+    case 'I': e = {io, access, handle, pipe}; break;
+    case 'M': e = {{"", {}}}; break;
+    default: break;
+  }
+  if (FullSweep() && kind != 'M') {
+    // Rarer numbers: too many open files, no memory for the call, an
+    // invalid name, a lock held by another program.
+    for (int n : {4, 8, 123, 33}) e.push_back({"=" + std::to_string(n), {n, false}});
+  }
+  return e;
+}
+
+const char* KindName(char kind) {
+  switch (kind) {
+    case 'L': return "lookup";
+    case 'S': return "size";
+    case 'O': return "open";
+    case 'C': return "create";
+    case 'R': return "read";
+    case 'W': return "write";
+    case 'X': return "close";
+    case 'K': return "console";
+    case 'I': return "stdin";
+    case 'M': return "alloc";
+    default: return "?";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// One scenario: the clean run, then every failure.
+
+std::string FaultyExe() { return Env("ROWPLUCK_FAULTY_EXE"); }
+
+std::string ProgramName() {
+  std::string name = FaultyExe();
+  return name.substr(name.find_last_of('/') + 1);
+}
+
+// The message the report shows for `error`, in the spelling the cases
+// expect.
+std::string ExpectedMessage(os::Error error) {
+  if (!error.native) {
+    switch (error.number) {
+      case 2: return e2e::T(rt::msg::kFileNotFound);
+      case 3: return e2e::T(rt::msg::kPathNotFound);
+      case 4: return e2e::T(rt::msg::kTooManyOpenFiles);
+      case 5: return e2e::T(rt::msg::kAccessDenied);
+      default: break;
+    }
+  }
+  return e2e::IoError(error.number);
+}
+
+std::string ExpectedReport(char kind, os::Error error) {
+  if (kind != 'M') return e2e::Report(ExpectedMessage(error), ProgramName());
+  std::string report = e2e::Report(e2e::T(rt::msg::kOutOfMemory), ProgramName());
+  const std::string inOut(rt::msg::kKindInOut);
+  return std::string(rt::msg::kKindOutOfMemory) + report.substr(inOut.size());
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+
+class Sweep {
+ public:
+  explicit Sweep(const Scenario& s) : s_(s), dir_(e2e::MakeWorkdir()) {}
+  ~Sweep() {
+    if (!keep_) e2e::Cleanup(dir_);
+  }
+
+  // Lays the files out as before every run.
+  void Reset() {
+    if (s_.input) Plant(dir_ + "/" + s_.input, s_.inputBytes);
+    if (s_.output) {
+      std::string out = dir_ + "/" + s_.output;
+      unlink(out.c_str());
+      if (s_.oldOutput) Plant(out, s_.oldOutput);
+    }
+    if (s_.input) inputBefore_ = Look(dir_ + "/" + s_.input);
+    if (s_.output) outputBefore_ = Look(dir_ + "/" + s_.output);
+  }
+
+  Ended Run(const std::string& plan, const std::string& tracePath = "") {
+    Reset();
+    Launch l;
+    l.exe = FaultyExe();
+    l.args = s_.args;
+    if (!plan.empty()) l.env.push_back({"ROWPLUCK_FAULTS", plan});
+    if (!tracePath.empty()) l.env.push_back({"ROWPLUCK_FAULT_TRACE", e2e::TargetPath(tracePath)});
+    l.withStdin = s_.answer != nullptr;
+    if (s_.answer) l.stdinBytes = s_.answer;
+    l.out = s_.out;
+    return Start(dir_, l);
+  }
+
+  // The clean run: its calls, standard output and output file.
+  void Clean() {
+    const std::string trace = dir_ + "/../" + dir_.substr(dir_.find_last_of('/') + 1) + ".trace";
+    Ended r = Run("", trace);
+    calls_ = e2e::ReadFile(trace);
+    unlink(trace.c_str());
+    ASSERT_EQ(r.exitCode, s_.cleanExit) << e2e::Escape(r.err);
+    ASSERT_EQ(r.err, "");
+    ASSERT_FALSE(calls_.empty()) << "the test build wrote down no calls";
+    cleanOut_ = r.out;
+    if (s_.output) cleanOutput_ = Look(dir_ + "/" + s_.output);
+  }
+
+  const std::string& Calls() const { return calls_; }
+
+  // Runs the k-th call (from 1) failing with `e`; an empty text when every
+  // promise held, else what broke.
+  std::string Check(std::size_t k, const Injected& e) {
+    const char kind = calls_[k - 1];
+    const std::string plan = "any:" + std::to_string(k) + e.plan;
+    Ended r = Run(plan);
+    std::string broke;
+    auto fail = [&](const std::string& what) { broke += "  " + what + "\n"; };
+
+    if (r.timedOut) fail("no end within the deadline");
+    if (r.signal != 0) fail("ended by signal " + std::to_string(r.signal));
+
+    const std::size_t lastConsole = calls_.find_last_of('K');
+    const std::size_t create = calls_.find('C');
+    const bool beforeCreation = create == std::string::npos || k <= create + 1;
+    const std::string report = ExpectedReport(kind, e.error);
+
+    // Standard output: the clean run's up to some point, and after that at
+    // most the refusal line of the stage that refused.
+    auto prefixOfClean = [&](const std::string& out) { return StartsWith(cleanOut_, out); };
+    switch (r.exitCode) {
+      case 1:
+        if (e2e::NormalizeReport(r.err) != report)
+          fail("report:\n" + e2e::Escape(r.err) + "\nexpected:\n" + e2e::Escape(report));
+        // No summary, nor anything else the clean run went on to print,
+        // follows a report.
+        if (!prefixOfClean(r.out) || (r.out == cleanOut_ && !cleanOut_.empty()))
+          fail("standard output is no part of the clean run's:\n" + e2e::Escape(r.out));
+        break;
+      case 99: {
+        if (!r.err.empty()) fail("a refusal with a report:\n" + e2e::Escape(r.err));
+        std::string refusal;
+        if (kind == 'C') refusal = e2e::Line(e2e::T(am::kCannotOverwriteOutput));
+        // A lookup that fails counts the input as missing.
+        if (kind == 'L' && k == calls_.find('L') + 1)
+          refusal = e2e::Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing));
+        // A broken pipe on standard input is its end: the answer is empty.
+        if (kind == 'I' && e.error.number == 109) refusal = e2e::Line(e2e::T(cm::kGiveParamsAgain));
+        const bool refused = !refusal.empty() && r.out.size() >= refusal.size() &&
+                             r.out.compare(r.out.size() - refusal.size(), refusal.size(), refusal) == 0 &&
+                             prefixOfClean(r.out.substr(0, r.out.size() - refusal.size()));
+        // The clean run refuses too, and the write-out of its refusal at
+        // the end failed: that failure is ignored.
+        const bool ignoredEnd = s_.cleanExit == 99 && kind == 'K' && k == lastConsole + 1 &&
+                                prefixOfClean(r.out);
+        if (!refused && !ignoredEnd) fail("exit code 99 with:\n" + e2e::Escape(r.out));
+        break;
+      }
+      case 0:
+        // Two failures go without consequence, and only these: the
+        // write-out of standard output at the end of the process, and a
+        // broken pipe on standard input after the answer was read, which is
+        // the end of the input.
+        if (!(s_.cleanExit == 0 && kind == 'K' && k == lastConsole + 1) &&
+            !(kind == 'I' && e.error.number == 109 && r.out == cleanOut_))
+          fail("exit code 0 after a failure");
+        if (!r.err.empty()) fail("standard error:\n" + e2e::Escape(r.err));
+        if (!prefixOfClean(r.out)) fail("standard output:\n" + e2e::Escape(r.out));
+        break;
+      default:
+        fail("exit code " + std::to_string(r.exitCode) + ", standard error:\n" + e2e::Escape(r.err));
+    }
+
+    if (s_.input) {
+      FileState in = Look(dir_ + "/" + s_.input);
+      if (in.bytes != inputBefore_.bytes) fail("the input changed");
+      if (!SameTime(in.mtime, inputBefore_.mtime)) fail("the input's modification time changed");
+    }
+    if (s_.output) {
+      FileState out = Look(dir_ + "/" + s_.output);
+      if (r.exitCode == 0) {
+        if (!out.exists || out.bytes != cleanOutput_.bytes) fail("the output of a finished run differs");
+      } else if (beforeCreation) {
+        if (out.exists != outputBefore_.exists || out.bytes != outputBefore_.bytes ||
+            (out.exists && !SameTime(out.mtime, outputBefore_.mtime)))
+          fail("the output was touched before its creation");
+      } else if (!out.exists) {
+        fail("the created output has gone");
+      } else {
+        const std::string& clean = cleanOutput_.bytes;
+        if (!StartsWith(clean, out.bytes))
+          fail("the output (" + std::to_string(out.bytes.size()) + " bytes) is no prefix of the clean one");
+        else if (out.bytes.size() % 128 != 0 && out.bytes.size() != clean.size())
+          fail("the output ends in a piece of a 128-byte block (" + std::to_string(out.bytes.size()) +
+               " bytes)");
+      }
+    }
+    if (!broke.empty()) {
+      keep_ = true;
+      broke = std::string(s_.name) + ": " + plan + " (" + KindName(kind) + ") in " + dir_ + "\n" + broke;
+    }
+    return broke;
+  }
+
+ private:
+  const Scenario& s_;
+  std::string dir_;
+  bool keep_ = false;
+  std::string calls_;
+  std::string cleanOut_;
+  FileState cleanOutput_;
+  FileState inputBefore_;
+  FileState outputBefore_;
+};
+
+class FaultSweep : public testing::TestWithParam<Scenario> {};
+
+TEST_P(FaultSweep, EveryCallFailsInTurn) {
+  if (FaultyExe().empty()) GTEST_SKIP() << "needs the test build with the fault seam";
+  const Scenario& s = GetParam();
+  Sweep sweep(s);
+  ASSERT_NO_FATAL_FAILURE(sweep.Clean());
+  const auto started = std::chrono::steady_clock::now();
+  const std::string& calls = sweep.Calls();
+  int runs = 0, broken = 0, retried = 0;
+  std::string shown;
+  for (std::size_t k = 1; k <= calls.size(); ++k) {
+    for (const Injected& e : Errors(calls[k - 1])) {
+      ++runs;
+      std::string broke = sweep.Check(k, e);
+      // Wine itself now and then fails to start a program on a loaded
+      // machine (exit code 1, nothing printed): a case that breaks a
+      // promise there is run once more, and counts as broken only when it
+      // breaks again. Every retry is shown.
+      if (!broke.empty() && e2e::WindowsTarget()) {
+        std::cout << "retried under Wine:\n" << broke << std::flush;
+        ++retried;
+        broke = sweep.Check(k, e);
+      }
+      if (broke.empty()) continue;
+      ++broken;
+      if (broken <= 20) shown += broke;
+    }
+  }
+  std::map<char, int> byKind;
+  for (char c : calls) ++byKind[c];
+  std::ostringstream table;
+  table << "fault sweep " << s.name << (e2e::WindowsTarget() ? " (windows)" : "") << ": "
+        << calls.size() << " calls (";
+  for (const auto& [kind, n] : byKind) table << KindName(kind) << " " << n << " ";
+  table << "), " << runs << " failures injected, " << broken << " broke a promise, ";
+  if (e2e::WindowsTarget()) table << retried << " retried, ";
+  table << static_cast<int>(Since(started) * 1000) << " ms\n";
+  std::cout << table.str() << std::flush;
+  EXPECT_EQ(broken, 0) << shown;
+}
+
+std::string ScenarioName(const testing::TestParamInfo<Scenario>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Runs, FaultSweep, testing::ValuesIn(Scenarios()), ScenarioName);
+
+}  // namespace
+
+namespace {
+
+// The product has no seam to arm: it holds not even the variables' names.
+TEST(FaultSeam, ProductReadsNoFaultVariable) {
+  const std::string product = Env("ROWPLUCK_EXE");
+  if (product.empty()) GTEST_SKIP() << "needs ROWPLUCK_EXE";
+  const std::string bytes = e2e::ReadFile(product);
+  ASSERT_GT(bytes.size(), 0u);
+  EXPECT_EQ(bytes.find("ROWPLUCK_FAULTS"), std::string::npos);
+  EXPECT_EQ(bytes.find("ROWPLUCK_FAULT_TRACE"), std::string::npos);
+}
+
+// An interrupt ends the process by the system's default action at any
+// moment: the input keeps its bytes and time, and the output holds whole
+// 128-byte blocks of what a full run writes, nothing else. About 200 MB,
+// with short lines through the output buffer and long runs written
+// straight from the input, line ends of both kinds.
+TEST(Interrupt, ThirtyMomentsLeaveWholeBlocks) {
+  const std::string product = Env("ROWPLUCK_EXE");
+  if (product.empty()) GTEST_SKIP() << "needs ROWPLUCK_EXE";
+  const std::size_t target = Env("ROWPLUCK_INTERRUPT_MB").empty()
+                                 ? 200u << 20
+                                 : std::stoul(Env("ROWPLUCK_INTERRUPT_MB")) << 20;
+  std::string input, expected;
+  input.reserve(target + 65536);
+  expected.reserve(target + target / 16);
+  const std::string longRun(20000, 'r');
+  for (unsigned i = 0; input.size() < target; ++i) {
+    std::string line = "record " + std::to_string(i) + ",\x95\x5C," + (i % 97 == 5 ? longRun : "item");
+    input += line;
+    input += i % 3 ? "\r\n" : "\n";
+    expected += line;
+    expected += "\r\n";
+  }
+  const std::string dir = e2e::MakeWorkdir();
+  Plant(dir + "/big.txt", input);
+  const FileState before = Look(dir + "/big.txt");
+  ASSERT_TRUE(before.bytes == input);
+  const std::string outPath = dir + "/big.csv";
+
+  // Full runs first: the output must be right, and the quickest of them
+  // sets the span in which the interrupts fall.
+  Launch l;
+  l.exe = product;
+  l.args = {"big.txt"};
+  l.timeoutSeconds = 300;
+  double seconds = 1e9;
+  std::string fullOut;
+  for (int i = 0; i < 3; ++i) {
+    unlink(outPath.c_str());
+    Ended full = Start(dir, l);
+    ASSERT_EQ(full.exitCode, 0) << e2e::Escape(full.err);
+    ASSERT_TRUE(ReadAll(outPath) == expected) << "the full run's output differs";
+    fullOut = full.out;
+    seconds = std::min(seconds, full.seconds);
+  }
+
+  unsigned seed = Env("ROWPLUCK_INTERRUPT_SEED").empty()
+                      ? std::random_device{}()
+                      : static_cast<unsigned>(std::stoul(Env("ROWPLUCK_INTERRUPT_SEED")));
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> moment(0.0, seconds);
+  int kept = 0, cut = 0, ranToEnd = 0;
+  std::ostringstream log;
+  for (int i = 0; i < 30; ++i) {
+    unlink(outPath.c_str());
+    l.interruptAfter = moment(random);
+    Ended r = Start(dir, l);
+    const FileState in = Look(dir + "/big.txt");
+    const std::string out = ReadAll(outPath);
+    const bool inputKept = in.bytes == input && SameTime(in.mtime, before.mtime);
+    // All of it, when the interrupt came after the last write.
+    const bool wholeBlocks = (out.size() % 128 == 0 || out.size() == expected.size()) &&
+                             out.size() <= expected.size() && expected.compare(0, out.size(), out) == 0;
+    // A run that ended before the interrupt came, or one that the
+    // interrupt ended, by its default action: no report and no summary.
+    // Under Wine the interrupt ends the program too, without report or
+    // summary, and Wine hands the parent exit code 0 for it (while Wine is
+    // still starting, the signal's own default action ends it).
+    const bool finished = r.exitCode == 0 && out == expected && r.out == fullOut && r.err.empty();
+    const bool stopped = r.err.empty() && StartsWith(fullOut, r.out) && r.out != fullOut &&
+                         (r.signal == SIGINT || (e2e::WindowsTarget() && r.exitCode == 0));
+    const bool endedRight = finished || stopped;
+    log << "  at " << static_cast<int>(l.interruptAfter * 1000) << " ms: "
+        << (r.signal ? "signal " + std::to_string(r.signal) : "exit " + std::to_string(r.exitCode))
+        << ", output " << out.size() << " bytes\n";
+    if (inputKept && wholeBlocks && endedRight) ++kept;
+    if (stopped && !out.empty() && out.size() < expected.size()) ++cut;
+    if (finished) ++ranToEnd;
+  }
+  std::cout << "interrupts" << (e2e::WindowsTarget() ? " (windows)" : "") << ": " << kept
+            << " of 30 left the input unchanged and whole blocks; " << cut
+            << " cut the copy part-way, " << ranToEnd << " ran to the end; full run "
+            << static_cast<int>(seconds * 1000) << " ms, seed " << seed << "\n"
+            << std::flush;
+  EXPECT_EQ(kept, 30) << log.str();
+  if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
+}
+
+}  // namespace
