@@ -3,471 +3,25 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-// The build turns the AVX2 path off where the compiler does not keep
-// 32-byte stack slots aligned (GCC for 64-bit Windows): a spilled vector
-// would then fault.
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && \
-    !defined(ROWPLUCK_NO_AVX2)
-#include <immintrin.h>
-#define ROWPLUCK_HAVE_AVX2 1
-#endif
+#include "runtime/byte_classes.h"
 
 namespace app {
 namespace {
 
 using Mode = Extractor::Mode;
+using rt::BlockClasses;
+using rt::Find;
+using rt::kClassComma;
+using rt::kClassCr;
+using rt::kClassEof;
+using rt::kClassLf;
+using rt::LinesTaken;
 
 constexpr char kLf = '\n';
 constexpr char kCr = '\r';
 constexpr char kEof = rt::kEndOfText;
 constexpr char kComma = ',';
 constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
-
-// ---------------------------------------------------------------------------
-// Byte classes. Only LF, CR, 0x1A and the comma matter; every other byte is
-// copied or passed over in runs. The input is looked at 64 bytes (a chunk)
-// at a time: one mask per class, bit k standing for byte k of the chunk.
-
-struct ChunkMasks {
-  std::uint64_t lf, cr, eof, comma;
-};
-
-using ClassifyFn = void (*)(const char* p, std::size_t chunks, ChunkMasks* out);
-
-template <bool kCommas>
-void ClassifyBytes(const char* p, std::size_t chunks, ChunkMasks* out) {
-  for (std::size_t i = 0; i < chunks; ++i, p += 64) {
-    ChunkMasks m{0, 0, 0, 0};
-    for (unsigned k = 0; k < 64; ++k) {
-      const std::uint64_t bit = std::uint64_t{1} << k;
-      switch (p[k]) {
-        case kLf: m.lf |= bit; break;
-        case kCr: m.cr |= bit; break;
-        case kEof: m.eof |= bit; break;
-        case kComma: m.comma |= kCommas ? bit : 0; break;
-        default: break;
-      }
-    }
-    out[i] = m;
-  }
-}
-
-#if defined(__SSE2__)
-inline std::uint64_t Bits16(__m128i eq, unsigned shift) {
-  return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(eq))} << shift;
-}
-
-template <bool kCommas>
-void ClassifySse2(const char* p, std::size_t chunks, ChunkMasks* out) {
-  const __m128i lf = _mm_set1_epi8(kLf), cr = _mm_set1_epi8(kCr);
-  const __m128i eof = _mm_set1_epi8(kEof), comma = _mm_set1_epi8(kComma);
-  for (std::size_t i = 0; i < chunks; ++i, p += 64) {
-    ChunkMasks m{0, 0, 0, 0};
-    for (unsigned k = 0; k < 4; ++k) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-      m.lf |= Bits16(_mm_cmpeq_epi8(v, lf), 16 * k);
-      m.cr |= Bits16(_mm_cmpeq_epi8(v, cr), 16 * k);
-      m.eof |= Bits16(_mm_cmpeq_epi8(v, eof), 16 * k);
-      if (kCommas) m.comma |= Bits16(_mm_cmpeq_epi8(v, comma), 16 * k);
-    }
-    out[i] = m;
-  }
-}
-#endif
-
-#if defined(ROWPLUCK_HAVE_AVX2)
-// Written out without helpers taking vectors as arguments: such arguments
-// are not reliably aligned on every target ABI.
-template <bool kCommas>
-__attribute__((target("avx2"))) void ClassifyAvx2(const char* p, std::size_t chunks,
-                                                  ChunkMasks* out) {
-  const __m256i lf = _mm256_set1_epi8(kLf), cr = _mm256_set1_epi8(kCr);
-  const __m256i eof = _mm256_set1_epi8(kEof), comma = _mm256_set1_epi8(kComma);
-  for (std::size_t i = 0; i < chunks; ++i, p += 64) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    ChunkMasks m;
-    m.lf = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, lf))) |
-           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, lf)))}
-               << 32;
-    m.cr = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, cr))) |
-           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, cr)))}
-               << 32;
-    m.eof = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, eof))) |
-            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, eof)))}
-                << 32;
-    m.comma = 0;
-    if (kCommas) {
-      m.comma =
-          static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, comma))) |
-          std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, comma)))}
-              << 32;
-    }
-    out[i] = m;
-  }
-}
-
-// AVX2 for the classifier, and the bit-count instruction that every
-// processor with AVX2 has, for the line counting.
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
-  }();
-  return has;
-}
-#endif
-
-// The fastest classifier this processor runs; commas are looked for only
-// when an item window needs them.
-ClassifyFn PickClassifier(bool commas) {
-#if defined(ROWPLUCK_HAVE_AVX2)
-  if (HasAvx2()) return commas ? ClassifyAvx2<true> : ClassifyAvx2<false>;
-#endif
-#if defined(__SSE2__)
-  return commas ? ClassifySse2<true> : ClassifySse2<false>;
-#else
-  return commas ? ClassifyBytes<true> : ClassifyBytes<false>;
-#endif
-}
-
-inline unsigned LowestBit(std::uint64_t m) { return static_cast<unsigned>(__builtin_ctzll(m)); }
-inline unsigned HighestBit(std::uint64_t m) { return 63u - static_cast<unsigned>(__builtin_clzll(m)); }
-
-// The bits below the lowest set bit of m (all bits when m is 0).
-inline std::uint64_t BelowLowest(std::uint64_t m) { return (m & (0 - m)) - 1; }
-
-// With kHardware, the processor's own instruction (the caller is compiled
-// for it); otherwise a few shifts and adds.
-template <bool kHardware>
-inline unsigned CountBits(std::uint64_t x) {
-  if (kHardware) return static_cast<unsigned>(__builtin_popcountll(x));
-  x = x - ((x >> 1) & 0x5555555555555555ULL);
-  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
-  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return static_cast<unsigned>((x * 0x0101010101010101ULL) >> 56);
-}
-
-// The position of the n-th set bit of m (n counted from 1, m holds at least n).
-inline unsigned NthBit(std::uint64_t m, std::int64_t n) {
-  for (; n > 1; --n) m &= m - 1;
-  return LowestBit(m);
-}
-
-enum : unsigned { kClassLf = 1, kClassCr = 2, kClassEof = 4, kClassComma = 8 };
-
-template <unsigned kSet>
-inline std::uint64_t Select(const ChunkMasks& m) {
-  return ((kSet & kClassLf) ? m.lf : 0) | ((kSet & kClassCr) ? m.cr : 0) |
-         ((kSet & kClassEof) ? m.eof : 0) | ((kSet & kClassComma) ? m.comma : 0);
-}
-
-// Long stretches without a byte of interest (a line of many KiB, the rest
-// of a line that is passed over) are crossed by a plain scan instead of
-// masks: compares ORed together, one test per 64 bytes.
-template <unsigned kSet>
-const char* ScanBytes(const char* p, const char* end) {
-  for (; p < end; ++p) {
-    const char c = *p;
-    if (((kSet & kClassLf) && c == kLf) || ((kSet & kClassCr) && c == kCr) ||
-        ((kSet & kClassEof) && c == kEof) || ((kSet & kClassComma) && c == kComma))
-      return p;
-  }
-  return end;
-}
-
-#if defined(__SSE2__)
-template <unsigned kSet>
-inline __m128i Hits16(__m128i v) {
-  __m128i hit = _mm_setzero_si128();
-  if (kSet & kClassLf) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(kLf)));
-  if (kSet & kClassCr) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(kCr)));
-  if (kSet & kClassEof) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(kEof)));
-  if (kSet & kClassComma) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(kComma)));
-  return hit;
-}
-
-template <unsigned kSet>
-const char* ScanSse2(const char* p, const char* end) {
-  for (; end - p >= 16; p += 16) {
-    const int mask = _mm_movemask_epi8(Hits16<kSet>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
-    if (mask != 0) return p + LowestBit(static_cast<unsigned>(mask));
-  }
-  return ScanBytes<kSet>(p, end);
-}
-#endif
-
-#if defined(ROWPLUCK_HAVE_AVX2)
-template <unsigned kSet>
-__attribute__((target("avx2"))) const char* ScanAvx2(const char* p, const char* end) {
-  const __m256i lf = _mm256_set1_epi8(kLf), cr = _mm256_set1_epi8(kCr);
-  const __m256i eof = _mm256_set1_epi8(kEof), comma = _mm256_set1_epi8(kComma);
-  for (; end - p >= 64; p += 64) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    __m256i ha = _mm256_setzero_si256(), hb = _mm256_setzero_si256();
-    if (kSet & kClassLf) {
-      ha = _mm256_or_si256(ha, _mm256_cmpeq_epi8(a, lf));
-      hb = _mm256_or_si256(hb, _mm256_cmpeq_epi8(b, lf));
-    }
-    if (kSet & kClassCr) {
-      ha = _mm256_or_si256(ha, _mm256_cmpeq_epi8(a, cr));
-      hb = _mm256_or_si256(hb, _mm256_cmpeq_epi8(b, cr));
-    }
-    if (kSet & kClassEof) {
-      ha = _mm256_or_si256(ha, _mm256_cmpeq_epi8(a, eof));
-      hb = _mm256_or_si256(hb, _mm256_cmpeq_epi8(b, eof));
-    }
-    if (kSet & kClassComma) {
-      ha = _mm256_or_si256(ha, _mm256_cmpeq_epi8(a, comma));
-      hb = _mm256_or_si256(hb, _mm256_cmpeq_epi8(b, comma));
-    }
-    if (!_mm256_testz_si256(_mm256_or_si256(ha, hb), _mm256_or_si256(ha, hb))) {
-      const std::uint64_t m =
-          static_cast<std::uint32_t>(_mm256_movemask_epi8(ha)) |
-          std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(hb))} << 32;
-      return p + LowestBit(m);
-    }
-  }
-  return ScanSse2<kSet>(p, end);
-}
-#endif
-
-template <unsigned kSet>
-const char* Scan(const char* p, const char* end) {
-#if defined(ROWPLUCK_HAVE_AVX2)
-  if (HasAvx2()) return ScanAvx2<kSet>(p, end);
-#endif
-#if defined(__SSE2__)
-  return ScanSse2<kSet>(p, end);
-#else
-  return ScanBytes<kSet>(p, end);
-#endif
-}
-
-// The byte classes of one block of input, worked out 4 KiB at a time as
-// they are asked for, so that masks and bytes are still in the first-level
-// cache when they are used. Bits past the end of the block are clear.
-struct ByteClasses {
-  static constexpr std::size_t kWindow = 64;  // chunks classified at a time
-  const char* begin;
-  const char* end;
-  std::size_t size;
-  std::size_t chunks;
-  ClassifyFn classify;
-  std::size_t first = 0;   // the chunk window[0] stands for
-  std::size_t loaded = 0;  // chunks worked out in window
-  ChunkMasks window[kWindow];
-};
-
-void InitByteClasses(ByteClasses& bc, const char* begin, const char* end, bool commas) {
-  bc.begin = begin;
-  bc.end = end;
-  bc.size = static_cast<std::size_t>(end - begin);
-  bc.chunks = (bc.size + 63) / 64;
-  bc.classify = PickClassifier(commas);
-  bc.first = 0;
-  bc.loaded = 0;
-}
-
-std::size_t ChunkOf(const ByteClasses& bc, const char* p) {
-  return static_cast<std::size_t>(p - bc.begin) / 64;
-}
-unsigned BitOf(const ByteClasses& bc, const char* p) {
-  return static_cast<unsigned>(p - bc.begin) % 64;
-}
-const char* At(const ByteClasses& bc, std::size_t chunk, unsigned bit) {
-  return bc.begin + chunk * 64 + bit;
-}
-
-// Works out the masks of chunks i, i + 1, ... (as many as the window holds).
-void LoadClasses(ByteClasses& bc, std::size_t i) {
-  const std::size_t count = bc.chunks - i < ByteClasses::kWindow ? bc.chunks - i : ByteClasses::kWindow;
-  const std::size_t whole = bc.size / 64;  // chunks that lie wholly inside
-  const std::size_t inside = i + count <= whole ? count : whole - i;
-  bc.classify(bc.begin + i * 64, inside, bc.window);
-  if (inside < count) {  // the short last chunk, padded with bytes of no class
-    alignas(64) char tail[64] = {};
-    std::memcpy(tail, bc.begin + whole * 64, bc.size - whole * 64);
-    bc.classify(tail, 1, bc.window + inside);
-  }
-  bc.first = i;
-  bc.loaded = count;
-}
-
-// The masks of chunks i, i + 1, ... as far as they are worked out in one
-// go; *count gets their number (at least 1).
-const ChunkMasks* ClassWindow(ByteClasses& bc, std::size_t i, std::size_t* count) {
-  if (i - bc.first >= bc.loaded) LoadClasses(bc, i);
-  *count = bc.loaded - (i - bc.first);
-  return bc.window + (i - bc.first);
-}
-
-// The bits of chunk i that stand for bytes of the block.
-std::uint64_t BitsInside(const ByteClasses& bc, std::size_t i) {
-  const std::size_t n = bc.size - i * 64;
-  return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-}
-
-// The first byte at or after p in one of the classes of kSet, or bc.end.
-// The search may stop early at `limit`, which it then returns.
-template <unsigned kSet>
-const char* Find(ByteClasses& bc, const char* p, const char* limit) {
-  std::size_t i = ChunkOf(bc, p);
-  if (i >= bc.chunks) return bc.end;
-  if (i - bc.first >= bc.loaded) LoadClasses(bc, i);
-  const unsigned bit = BitOf(bc, p);
-  const std::size_t k = i - bc.first;
-  std::uint64_t m = Select<kSet>(bc.window[k]) >> bit;
-  // With the next chunk at hand, a byte up to 64 bytes ahead is found
-  // whichever of the two chunks holds it.
-  const char* from = At(bc, i + 1, 0);  // the first byte not looked at
-  if (k + 1 < bc.loaded) {
-    m |= Select<kSet>(bc.window[k + 1]) << 1 << (63 - bit);
-    from = p + 64;
-  }
-  if (m != 0) return p + LowestBit(m);
-  // Nothing near: what follows may well be a long stretch, crossed
-  // fastest by a plain scan.
-  if (from >= limit) return from < bc.end ? limit : bc.end;
-  return Scan<kSet>(from, limit);
-}
-
-template <unsigned kSet>
-const char* Find(ByteClasses& bc, const char* p) {
-  return Find<kSet>(bc, p, bc.end);
-}
-
-// ---------------------------------------------------------------------------
-// Whole lines at a time. These take many lines in one pass over the masks,
-// with no work per line; each starts at the start of a line.
-
-struct LinesTaken {
-  const char* stop;   // where the next byte is taken
-  std::int64_t lines;  // lines begun, the open one included
-  bool lineOpen;       // stop lies inside a begun line
-  bool ended;          // stop is at a 0x1A that ends the input
-};
-
-// Passes over lines until `limit` lines have begun and ended, a 0x1A ends
-// the input, or the block ends (inside a line, perhaps).
-template <bool kHardware>
-[[gnu::always_inline]] inline LinesTaken PassLinesWith(ByteClasses& bc, const char* p,
-                                                       std::int64_t limit) {
-  std::size_t i = ChunkOf(bc, p);
-  std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
-  std::int64_t lineEnds = 0;
-  while (i < bc.chunks) {
-    std::size_t count;
-    const ChunkMasks* w = ClassWindow(bc, i, &count);
-    for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
-      const std::uint64_t eof = w[k].eof & keep;
-      const std::uint64_t lf = w[k].lf & keep & BelowLowest(eof);
-      const unsigned n = CountBits<kHardware>(lf);
-      if (lineEnds + n >= limit)
-        return {At(bc, i, NthBit(lf, limit - lineEnds)) + 1, limit, false, false};
-      lineEnds += n;
-      if (eof != 0) {
-        // The line that holds the 0x1A, unless it starts there, has begun.
-        const char* e = At(bc, i, LowestBit(eof));
-        const bool begun = e != p && e[-1] != kLf;
-        return {e, lineEnds + begun, false, true};
-      }
-    }
-  }
-  const bool open = bc.end[-1] != kLf;
-  return {bc.end, lineEnds + open, open, false};
-}
-
-// When the whole line is copied, a line written out is the very bytes it
-// was read as if it has at least one byte, ends in CR LF and holds no other
-// CR nor a 0x1A. Takes such lines, at most `limit` of them, up to the first
-// line that is not so; a line that the block cuts short is taken as far as
-// it goes when it is so up to there (all but a CR at the very end, whose
-// line end is still to come).
-template <bool kHardware>
-[[gnu::always_inline]] inline LinesTaken TakeUnchangedLinesWith(ByteClasses& bc, const char* p,
-                                                                std::int64_t limit) {
-  std::size_t i = ChunkOf(bc, p);
-  const unsigned first = BitOf(bc, p);
-  const std::size_t last = bc.chunks - 1;
-  std::uint64_t keep = ~std::uint64_t{0} << first;
-  std::uint64_t afterCr = 0;                          // the byte before is a CR
-  std::uint64_t afterLf = std::uint64_t{1} << first;  // a line starts here
-  std::int64_t lines = 0;
-  std::size_t endChunk = 0;  // the last chunk with a line end taken ...
-  std::uint64_t ends = 0;    // ... and its line ends
-  while (i <= last) {
-    std::size_t count;
-    const ChunkMasks* w = ClassWindow(bc, i, &count);
-    for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
-      std::uint64_t lf = w[k].lf & keep;
-      const std::uint64_t cr = w[k].cr & keep;
-      // Wrong: a 0x1A; a CR not followed by LF; a LF not after a CR; a CR
-      // that starts a line (the line is empty).
-      std::uint64_t wrong =
-          (w[k].eof & keep) | (((cr << 1) | afterCr) ^ lf) | (((lf << 1) | afterLf) & cr);
-      afterCr = cr >> 63;
-      afterLf = lf >> 63;
-      // The bit past the block's last byte only says that byte is a CR.
-      if (i == last) wrong &= BitsInside(bc, i);
-      unsigned n = CountBits<kHardware>(lf);
-      if (wrong != 0 || lines + n >= limit) {
-        lf &= BelowLowest(wrong);
-        n = CountBits<kHardware>(lf);
-        if (lines + n >= limit) return {At(bc, i, NthBit(lf, limit - lines)) + 1, limit, false, false};
-        lines += n;
-        if (lf != 0) return {At(bc, i, HighestBit(lf)) + 1, lines, false, false};
-        return {ends != 0 ? At(bc, endChunk, HighestBit(ends)) + 1 : p, lines, false, false};
-      }
-      lines += n;
-      if (lf != 0) {
-        endChunk = i;
-        ends = lf;
-      }
-    }
-  }
-  const char* lastEnd = ends != 0 ? At(bc, endChunk, HighestBit(ends)) + 1 : p;
-  const char* stop = bc.end[-1] == kCr ? bc.end - 1 : bc.end;
-  if (stop == lastEnd) return {lastEnd, lines, false, false};
-  return {stop, lines + 1, true, false};
-}
-
-LinesTaken PassLinesPlain(ByteClasses& bc, const char* p, std::int64_t limit) {
-  return PassLinesWith<false>(bc, p, limit);
-}
-LinesTaken TakeUnchangedLinesPlain(ByteClasses& bc, const char* p, std::int64_t limit) {
-  return TakeUnchangedLinesWith<false>(bc, p, limit);
-}
-
-#if defined(ROWPLUCK_HAVE_AVX2)
-__attribute__((target("popcnt"))) LinesTaken PassLinesFast(ByteClasses& bc, const char* p,
-                                                           std::int64_t limit) {
-  return PassLinesWith<true>(bc, p, limit);
-}
-__attribute__((target("popcnt"))) LinesTaken TakeUnchangedLinesFast(ByteClasses& bc,
-                                                                    const char* p,
-                                                                    std::int64_t limit) {
-  return TakeUnchangedLinesWith<true>(bc, p, limit);
-}
-#endif
-
-LinesTaken PassLines(ByteClasses& bc, const char* p, std::int64_t limit) {
-#if defined(ROWPLUCK_HAVE_AVX2)
-  if (HasAvx2()) return PassLinesFast(bc, p, limit);
-#endif
-  return PassLinesPlain(bc, p, limit);
-}
-
-LinesTaken TakeUnchangedLines(ByteClasses& bc, const char* p, std::int64_t limit) {
-#if defined(ROWPLUCK_HAVE_AVX2)
-  if (HasAvx2()) return TakeUnchangedLinesFast(bc, p, limit);
-#endif
-  return TakeUnchangedLinesPlain(bc, p, limit);
-}
 
 // ---------------------------------------------------------------------------
 // The line state machine.
@@ -499,6 +53,21 @@ struct Output {
     }
     const std::size_t at = static_cast<std::size_t>(p - begin);
     rt::SinkPutRun(sink, writable + at, n, front + at);
+  }
+
+  // Puts [p, q) and CR LF: a short window of a short line, the most common,
+  // as one 64-byte move and a 2-byte store.
+  void PutLine(const char* p, const char* q) {
+    const std::size_t n = static_cast<std::size_t>(q - p);
+    if (n <= 62 && sink.capacity - sink.used >= 64 && static_cast<std::size_t>(end - p) >= 64) {
+      char* at = sink.buffer + sink.used;
+      std::memcpy(at, p, 64);
+      std::memcpy(at + n, "\r\n", 2);
+      sink.used += n + 2;
+      return;
+    }
+    Put(p, q);
+    rt::SinkPut(sink, "\r\n", 2);
   }
 };
 
@@ -551,60 +120,99 @@ void CopyRun(Extractor& ex, const char* p, const char* q, Output& out) {
 // reached; with the whole line as the window, also after a line that ends
 // in CR LF, since the lines after it may well be taken unchanged in bulk.
 // Returns where it stopped.
-const char* TakeWindowLines(Extractor& ex, ByteClasses& bc, const char* p, Output& out) {
+//
+// A line is looked at 64 bytes at a time as masks: its commas and its end
+// are bits, the window's edges are found by clearing the lowest comma bit
+// as often as there are items to pass, and nothing is written until the
+// line is known to be one this loop may take.
+const char* TakeWindowLines(Extractor& ex, BlockClasses& bc, const char* p, Output& out) {
   RunState& s = *ex.state;
-  const std::int32_t skipItems = s.SkipItems;
-  const std::int32_t outputItems = s.OutputItems;
-  const bool wholeLine = skipItems == 0 && outputItems <= 0;
+  const std::int64_t skipItems = s.SkipItems;
+  // Commas that end the window; 0: none does, it runs to the line end.
+  const std::int64_t outputItems = s.OutputItems > 0 ? s.OutputItems : 0;
+  const bool wholeLine = skipItems == 0 && outputItems == 0;
   const std::int64_t room = s.OutputLines > 0 ? s.OutputLines - s.OutputCount : kNoLimit;
   const char* const end = bc.end;
-  std::int64_t lines = 0, written = 0, empty = 0;
-  while (written < room) {
-    const char* q = Find<kClassLf | kClassCr | kClassEof>(bc, p);
-    if (q == end || *q == kEof) break;
-    const char* const lineEnd = q;  // the line's bytes are [p, lineEnd)
-    const char* next = q + 1;
-    const bool crLf = *q == kCr;
-    if (crLf) {
-      if (next == end || *next != kLf) break;  // a CR inside the line
-      ++next;
-    }
-    // The window: after the skipItems-th comma, up to the outputItems-th
-    // comma after that or the line end.
-    const char* from = p;
-    bool reached = true;
-    for (std::int32_t k = 0; k < skipItems; ++k) {
-      const char* c = Find<kClassComma>(bc, from, lineEnd);
-      if (c >= lineEnd) {
-        reached = false;
+  // A line much longer than this is left to the state machine, which
+  // crosses long stretches faster than 64 bytes at a time.
+  constexpr std::ptrdiff_t kLongLine = 4096;
+  std::int64_t written = 0, empty = 0;  // every line taken is one of the two
+  // A window of up to 62 bytes moves as one 64-byte block when the block
+  // and the buffer (filled up to `at`) both have room for 64 bytes from
+  // where it is taken and put: the bytes past it are not counted.
+  char* at = out.sink.buffer + out.sink.used;
+  const bool roomy = out.sink.capacity >= 64;
+  char* const fastAt = out.sink.buffer + (roomy ? out.sink.capacity - 64 : 0);
+  while (written < room && p < end) {
+    std::int64_t toSkip = skipItems;     // commas still to pass before the window
+    std::int64_t toEnd = outputItems;    // commas still to pass inside it
+    const char* from = p;  // the window, once toSkip is 0
+    const char* to = nullptr;  // where a comma ends it, if one does
+    const char* q = p;     // the 64 bytes looked at
+    for (;;) {
+      const rt::Classes64 m = rt::ClassesFrom(bc, q);
+      std::uint64_t commas = m.comma & rt::BelowLowest(m.lineEnd);
+      if (toSkip > 0) {
+        const std::uint64_t c = rt::NthBitMask(commas, toSkip);
+        if (c != 0) {
+          from = q + rt::LowestBit(c) + 1;
+          commas &= ~(c | (c - 1));  // the commas after it
+          toSkip = 0;
+        } else {
+          toSkip -= rt::CountBits(commas);
+          commas = 0;
+        }
+      }
+      // Commas left here lie in the window (none are left while toSkip
+      // is still above 0).
+      if (toEnd > 0) {
+        const std::uint64_t c = rt::NthBitMask(commas, toEnd);
+        if (c != 0) {
+          to = q + rt::LowestBit(c);
+          toEnd = 0;
+        } else {
+          toEnd -= rt::CountBits(commas);
+        }
+      }
+      if (m.lineEnd != 0) {
+        q += rt::LowestBit(m.lineEnd);
         break;
       }
-      from = c + 1;
+      if (end - q <= 64 || q - p >= kLongLine) goto stop;  // the line goes on past them
+      q += 64;
     }
-    const char* to = lineEnd;
-    if (reached && outputItems > 0) {
-      const char* c = from;
-      for (std::int32_t k = 0; k < outputItems; ++k) {
-        c = Find<kClassComma>(bc, k == 0 ? c : c + 1, lineEnd);
-        if (c >= lineEnd) break;
+    {
+      // q: the first LF, CR or 0x1A of the line. The line is taken only
+      // when it ends there, in LF or CR LF.
+      const char* next = q + 1;
+      if (*q != kLf) {
+        if (*q != kCr || next == end || *next != kLf) goto stop;
+        ++next;
       }
-      if (c < lineEnd) to = c;
+      if (to == nullptr) to = q;
+      if (toSkip != 0 || to == from) {
+        ++empty;
+      } else {
+        const std::size_t n = static_cast<std::size_t>(to - from);
+        if (n <= 62 && roomy && at <= fastAt && end - from >= 64) {
+          // As Output::PutLine, with the buffer's fill kept in a register.
+          std::memcpy(at, from, 64);
+          std::memcpy(at + n, "\r\n", 2);
+          at += n + 2;
+        } else {
+          out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
+          out.PutLine(from, to);
+          at = out.sink.buffer + out.sink.used;
+        }
+        ++written;
+      }
+      p = next;
+      if (wholeLine && next - q == 2) break;
     }
-    if (!reached || to == from) {
-      ++empty;
-    } else if (crLf && to == lineEnd) {
-      out.Put(from, next);  // written with the very CR LF it was read with
-      ++written;
-    } else {
-      out.Put(from, to);
-      rt::SinkPut(out.sink, "\r\n", 2);
-      ++written;
-    }
-    ++lines;
-    p = next;
-    if (wholeLine && crLf) break;
   }
-  s.InputCount += lines;
+stop:
+  out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
+  s.InputCount += written + empty;
   s.OutputCount += written;
   s.InvalidSkipCount += empty;
   return p;
@@ -616,26 +224,26 @@ const char* TakeWindowLines(Extractor& ex, ByteClasses& bc, const char* p, Outpu
 // and lines whose window is cut in one go. False when the line must go
 // through the state machine; otherwise p is set to where the taking
 // stopped.
-bool TakeLines(Extractor& ex, ByteClasses& bc, const char*& p, Output& out) {
+bool TakeLines(Extractor& ex, BlockClasses& bc, const char*& p, Output& out) {
   RunState& s = *ex.state;
   LinesTaken t;
   bool recorded = true;  // lines taken are recorded (written or counted empty)
   if (s.SkippedCount < s.SkipLines) {
-    t = PassLines(bc, p, s.SkipLines - s.SkippedCount);
+    t = rt::PassLines(bc, p, s.SkipLines - s.SkippedCount);
     s.SkippedCount += t.lines;
     recorded = false;
   } else if (s.OutputLines != 0 && s.OutputCount >= s.OutputLines) {
-    t = PassLines(bc, p, kNoLimit);
+    t = rt::PassLines(bc, p, kNoLimit);
     s.UnwrittenCount += t.lines;
     recorded = false;
   } else if (s.SkipItems < 0) {
     // The window is never reached: every line is recorded empty, and since
     // none is written, the line limit never comes into play.
-    t = PassLines(bc, p, kNoLimit);
+    t = rt::PassLines(bc, p, kNoLimit);
     s.InvalidSkipCount += t.lineOpen ? t.lines - 1 : t.lines;
   } else {
     if (s.SkipItems == 0 && s.OutputItems <= 0) {
-      t = TakeUnchangedLines(bc, p, s.OutputLines > 0 ? s.OutputLines - s.OutputCount : kNoLimit);
+      t = rt::TakeUnchangedLines(bc, p, s.OutputLines > 0 ? s.OutputLines - s.OutputCount : kNoLimit);
       if (t.stop != p) {
         out.Put(p, t.stop);
         s.OutputCount += t.lineOpen ? t.lines - 1 : t.lines;
@@ -673,8 +281,8 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, Output& o
   // OutputItems of 0 or below is never reached: commas inside the window
   // then need no attention.
   const bool limitedWindow = s.OutputItems > 0;
-  ByteClasses bc;
-  InitByteClasses(bc, p, end, s.SkipItems > 0 || limitedWindow);
+  BlockClasses bc;
+  rt::InitBlockClasses(bc, p, end, s.SkipItems > 0 || limitedWindow);
   while (p < end) {
     const char* q;
     switch (ex.mode) {

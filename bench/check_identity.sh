@@ -9,12 +9,17 @@
 # line end, empty lines, leading commas, ...), the same oddities placed
 # around the 256 KiB read-block boundaries of a clean CR LF file, and
 # generated mixes (gen_data mix) from a few bytes to a few MiB. Settings:
-# MIXES=60 (how many mixes).
+# MIXES=60 (how many mixes); ROWPLUCK=path (the binary under test, see
+# bench/lib.sh); LAUNCHER=command (runs that binary, e.g. LAUNCHER=wine with
+# ROWPLUCK=build/windows/Rowpluck.exe inside a running Wine session).
+# The reference runs on the build machine in the C locale, whose messages
+# are byte for byte those of the Windows build.
 set -euo pipefail
 export LC_ALL=C
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 MIXES=${MIXES:-60}
+read -r -a LAUNCH <<<"${LAUNCHER:-}"
 . "$ROOT/bench/lib.sh"
 build_all
 
@@ -74,11 +79,11 @@ for f in "$WORK"/in/*.txt; do
   ln -sf "$f" "$WORK/new/in.txt"
   for opts in "${OPTIONS[@]}"; do
     for side in ref new; do
-      exe=$REF
-      [[ $side == new ]] && exe=$BIN
+      cmd=("$REF")
+      [[ $side == new ]] && cmd=("${LAUNCH[@]}" "$BIN")
       rm -f "$WORK/$side/out.csv"
       # shellcheck disable=SC2086  # the options are meant to split
-      (cd "$WORK/$side" && { "$exe" in.txt $opts out.csv </dev/null >stdout 2>stderr; echo "exit $?" >>stdout; })
+      (cd "$WORK/$side" && { "${cmd[@]}" in.txt $opts out.csv </dev/null >stdout 2>stderr; echo "exit $?" >>stdout; })
     done
     runs=$((runs + 1))
     if ! cmp -s "$WORK/ref/out.csv" "$WORK/new/out.csv" || ! cmp -s "$WORK/ref/stdout" "$WORK/new/stdout" ||

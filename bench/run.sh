@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Benchmark of Rowpluck against cat, cut and wc on generated data.
+# Benchmark of Rowpluck against cat, cut, tail | cut and wc on generated data.
 #
 #   bench/run.sh
 #
@@ -12,7 +12,7 @@
 #
 # Settings (environment):
 #   RUNS=5          timed runs of each command per case (at least 5)
-#   CASES=ABCDE     the cases to run
+#   CASES=ABCDEFG   the cases to run
 #   SIZE=1073741824 bytes of each generated big file
 #   E_RUNS=200      runs per timed sample of case E
 #   ROWPLUCK=path   time this binary instead of build/release/Rowpluck
@@ -22,7 +22,7 @@ export LC_ALL=C
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 RUNS=${RUNS:-5}
-CASES=${CASES:-ABCDE}
+CASES=${CASES:-ABCDEFG}
 SIZE=${SIZE:-1073741824}
 E_RUNS=${E_RUNS:-200}
 OUT=${OUT_DIR:-$ROOT/bench/data}
@@ -69,18 +69,27 @@ cpu_of() {
 clean_outputs() { rm -f "$OUT"/out.csv "$OUT"/out2.csv "$OUT"/out3.csv; sync; }
 
 # The checksum of the reference engine's output for one case, kept in the
-# output directory (with its summary) for as long as the data stay the same.
+# output directory (with its summary, and for the window cases the output
+# itself, which their floor writes) for as long as the data stay the same.
 ref_sum() {  # case, arguments...
-  local c=$1 file=$OUT/ref-$1.sum
+  local c=$1 file=$OUT/ref-$1.sum keep=
   shift
-  if [[ ! -f $file || $(head -n1 "$file") != "$want" ]]; then
+  [[ $c == [BFG] ]] && keep=$OUT/ref-$c.csv
+  if [[ ! -f $file || $(head -n1 "$file") != "$want" || ( -n $keep && ! -f $keep ) ]]; then
     clean_outputs
     "$REF" "$@" "$OUT"/out.csv >"$OUT/ref-$c.stdout" </dev/null ||
       die "the reference engine failed on case $c"
     { echo "$want"; sha256sum <"$OUT"/out.csv | cut -d' ' -f1; } >"$file"
-    rm -f "$OUT"/out.csv
+    if [[ -n $keep ]]; then mv "$OUT"/out.csv "$keep"; else rm -f "$OUT"/out.csv; fi
   fi
   sed -n 2p "$file"
+}
+
+# The floor of a window case: reading the input and writing the output's
+# bytes with dd, in Rowpluck's block size, and no work on the bytes.
+window_floor() {  # case
+  FLOOR=(sh -c 'dd "if=$1" of=/dev/null "bs=$4" status=none && dd "if=$2" "of=$3" "bs=$4" status=none' \
+    sh "$BIG" "$OUT/ref-$1.csv" "$OUT/out3.csv" "$BLOCK")
 }
 
 # One Rowpluck run under /usr/bin/time -v: appends seconds to $1.r, peak
@@ -178,9 +187,10 @@ for c in $(echo "$CASES" | grep -o .); do
       FLOOR=(dd "if=$BIG" "of=$OUT/out3.csv" "bs=$BLOCK" status=none)
       big_case A "$BIG"
       row "A whole copy      vs cat" A.r A.o 1.25 A A.f "read/write floor (dd)" ;;
-    B) OTHER=(cut -d, -f2-3 "$BIG") OTHER_TO=$OUT/out2.csv FLOOR=()
+    B) OTHER=(cut -d, -f2-3 "$BIG") OTHER_TO=$OUT/out2.csv
+      ref_sum B "$BIG" /SI1 /OI2 >/dev/null && window_floor B
       big_case B "$BIG" /SI1 /OI2
-      row "B window /SI1 /OI2 vs cut" B.r B.o 0.20 B ;;
+      row "B window /SI1 /OI2 vs cut" B.r B.o 0.10 B B.f "read/write floor (dd)" ;;
     C) OTHER=(wc -l "$BIG") OTHER_TO=/dev/null
       FLOOR=(dd "if=$BIG" of=/dev/null "bs=$BLOCK" status=none)
       big_case C "$BIG" "/SL$LINES"
@@ -218,6 +228,14 @@ for c in $(echo "$CASES" | grep -o .); do
       done
       rm -rf "$OUT/e"
       row "E start-up, 1 KiB  vs cat" E.r E.o 2.0 E ;;
+    F) OTHER=(cut -d, -f9 "$BIG") OTHER_TO=$OUT/out2.csv
+      ref_sum F "$BIG" /SI8 /OI1 >/dev/null && window_floor F
+      big_case F "$BIG" /SI8 /OI1
+      row "F window /SI8 /OI1 vs cut -f9" F.r F.o 0.10 F F.f "read/write floor (dd)" ;;
+    G) OTHER=(sh -c 'tail -n +2 "$1" | cut -d, -f3-5' sh "$BIG") OTHER_TO=$OUT/out2.csv
+      ref_sum G "$BIG" /SL1 /SI2 /OI3 >/dev/null && window_floor G
+      big_case G "$BIG" /SL1 /SI2 /OI3
+      row "G /SL1 /SI2 /OI3 vs tail|cut" G.r G.o 0.10 G G.f "read/write floor (dd)" ;;
     *) die "unknown case $c" ;;
   esac
 done

@@ -8,10 +8,10 @@
 //   byte 5     output buffer size
 //   the rest   the input file's bytes
 //
-// Checked: the output bytes and all five counters equal the model's; the
-// counters add up; each block is taken up to its end or up to the first
-// 0x1A of the input and no further; the output buffer is written out only
-// when full. Every block lies in a heap block of its own exact size, so
+// Checked, with every byte classifier the processor runs: the output bytes
+// and all five counters equal the model's; the counters add up; each block
+// is taken up to its end or up to the first 0x1A of the input and no
+// further; the output buffer is written out only when full. Every block lies in a heap block of its own exact size, so
 // AddressSanitizer sees any read past it.
 #include <algorithm>
 #include <cstddef>
@@ -25,6 +25,7 @@
 #include "app/run_state.h"
 #include "fuzz/extraction_model.h"
 #include "fuzz/fuzz_check.h"
+#include "runtime/byte_classes.h"
 #include "runtime/textfile.h"
 
 namespace {
@@ -245,6 +246,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.OutputLines = Setting(data[2]);
   settings.OutputItems = Setting(data[3]);
   const std::string_view input(reinterpret_cast<const char*>(data) + 6, size - 6);
-  CheckAgainstModel(input, settings, data[4], data[5]);
+  // Every byte classifier this processor runs must give the model's result.
+  for (rt::Classifier c : rt::kClassifiers) {
+    if (!rt::ClassifierRuns(c)) continue;
+    rt::UseClassifier(c);
+    CheckAgainstModel(input, settings, data[4], data[5]);
+  }
   return 0;
 }

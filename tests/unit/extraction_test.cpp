@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "fuzz/extraction_model.h"
+#include "runtime/byte_classes.h"
 
 namespace {
 
@@ -70,6 +74,27 @@ Result Extract(const std::string& input, Settings set, std::size_t block) {
   return {out.All(), c, pos};
 }
 
+// Runs `body` with every byte classifier this processor runs, then goes
+// back to the fastest: the engine must give the same bytes and counts
+// whichever works out its masks.
+template <typename Body>
+void ForEachClassifier(Body body) {
+  for (rt::Classifier c : rt::kClassifiers) {
+    if (!rt::ClassifierRuns(c)) continue;
+    SCOPED_TRACE(rt::ClassifierName(c));
+    rt::UseClassifier(c);
+    body();
+  }
+  rt::UseClassifier(rt::FastestClassifier());
+}
+
+// A line of `length` bytes: x, with commas at the given places.
+std::string Line(std::size_t length, std::initializer_list<std::size_t> commas) {
+  std::string s(length, 'x');
+  for (std::size_t at : commas) s[at] = ',';
+  return s;
+}
+
 struct Case {
   const char* name;
   std::string input;
@@ -128,28 +153,119 @@ const Case kCases[] = {
     {"negative limit writes nothing", "1\n2\n", {0, 0, -1}, "", {2, 0, 0, 2, 0}},
     {"all four", "h\nk,a,b,c\nk\nk,x\nk,y,z\n", {1, 1, 2, 1},
      "a\r\nx\r\n", {5, 1, 1, 1, 2}},
+
+    // Windows cut from the bits of 64 bytes at a time: lines and windows
+    // longer than 64 bytes, edges at and past the 64th byte of a line.
+    {"window deep in a line of 100 bytes", Line(100, {10, 70, 90}) + "\r\n", {0, 1, 0, 1},
+     std::string(59, 'x') + "\r\n", {1, 0, 0, 0, 1}},
+    {"window past the first 64 bytes", Line(100, {10, 70, 90}) + "\r\n", {0, 2, 0, 1},
+     std::string(19, 'x') + "\r\n", {1, 0, 0, 0, 1}},
+    {"window of 80 bytes", Line(120, {80}) + "\n", {0, 0, 0, 1},
+     std::string(80, 'x') + "\r\n", {1, 0, 0, 0, 1}},
+    {"window of 63 bytes to a lf", Line(64, {0}) + "\n", {0, 1},
+     std::string(63, 'x') + "\r\n", {1, 0, 0, 0, 1}},
+    {"cr lf after 63 bytes", Line(63, {1}) + "\r\n" + Line(63, {1}) + "\r\n", {0, 1},
+     std::string(61, 'x') + "\r\n" + std::string(61, 'x') + "\r\n", {2, 0, 0, 0, 2}},
+    {"cr lf after 64 bytes", Line(64, {1}) + "\r\n", {0, 1}, std::string(62, 'x') + "\r\n",
+     {1, 0, 0, 0, 1}},
+    {"too few commas in a long line", Line(150, {3, 66, 130}) + "\r\n", {0, 4}, "",
+     {1, 0, 1, 0, 0}},
+    {"comma right before the line end", "a,b,\r\nc,d,\n", {0, 2}, "", {2, 0, 2, 0, 0}},
+    {"item limit beyond the commas", "a,b,c\r\n", {0, 1, 0, 2147483647}, "b,c\r\n",
+     {1, 0, 0, 0, 1}},
+    {"skip beyond every comma", "a,b,c\r\n,,,,\r\n", {0, 2147483647}, "", {2, 0, 2, 0, 0}},
+    {"stray cr after the window", "a,b,c\rd\r\ne,f\r\n", {0, 1, 0, 1}, "b\r\nf\r\n",
+     {2, 0, 0, 0, 2}},
+    {"stray cr before the window", "a\r,b,c\r\n", {0, 1, 0, 1}, "b\r\n", {1, 0, 0, 0, 1}},
+    {"lf lines taken whole", "ab\ncd\r\nef\n", {}, "ab\r\ncd\r\nef\r\n", {3, 0, 0, 0, 3}},
+    {"line longer than 4 KiB among short ones", "a,b\n" + Line(5000, {2, 4990}) + "\na,c\n",
+     {0, 1, 0, 1}, "b\r\n" + std::string(4987, 'x') + "\r\nc\r\n", {3, 0, 0, 0, 3}},
+    {"line limit inside a run of windows", "a,1\nb,2\nc,3\nd,4\n", {0, 1, 2}, "1\r\n2\r\n",
+     {4, 0, 0, 2, 2}},
 };
 
 TEST(Extraction, LineRulesAndWindows) {
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    Result r = Extract(c.input, c.settings, c.input.size() + 1);
-    EXPECT_EQ(r.output, c.output);
-    EXPECT_EQ(r.counts, c.counts);
-  }
+  ForEachClassifier([] {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.name);
+      Result r = Extract(c.input, c.settings, c.input.size() + 1);
+      EXPECT_EQ(r.output, c.output);
+      EXPECT_EQ(r.counts, c.counts);
+    }
+  });
+}
+
+// The block sizes tried on an input of `size` bytes: every size up to
+// 130, then a spread of larger ones, and the whole input.
+std::vector<std::size_t> BlockSizes(std::size_t size) {
+  std::vector<std::size_t> sizes;
+  for (std::size_t b = 1; b <= size; b += b < 130 ? 1 : 97) sizes.push_back(b);
+  sizes.push_back(size);
+  return sizes;
 }
 
 // No state may be lost between blocks: every split of the input gives the
 // same bytes and counts.
 TEST(Extraction, EveryBlockSizeGivesTheSameResult) {
-  for (const Case& c : kCases) {
-    for (std::size_t block = 1; block <= c.input.size(); ++block) {
-      SCOPED_TRACE(std::string(c.name) + " block " + std::to_string(block));
-      Result r = Extract(c.input, c.settings, block);
-      EXPECT_EQ(r.output, c.output);
-      EXPECT_EQ(r.counts, c.counts);
+  ForEachClassifier([] {
+    for (const Case& c : kCases) {
+      for (std::size_t block : BlockSizes(c.input.size())) {
+        SCOPED_TRACE(std::string(c.name) + " block " + std::to_string(block));
+        Result r = Extract(c.input, c.settings, block);
+        EXPECT_EQ(r.output, c.output);
+        EXPECT_EQ(r.counts, c.counts);
+      }
     }
+  });
+}
+
+// Many lines of every length from empty to a few hundred bytes, so that
+// line ends, commas and windows fall on every side of the 64 bytes looked
+// at together and of the 4 KiB of masks worked out at a time; `clean`
+// gives CR LF line ends only, otherwise LF alone, stray CRs and an empty
+// line now and then.
+std::string ManyLines(std::uint32_t seed, bool clean) {
+  std::string s;
+  std::uint32_t state = seed;
+  auto next = [&state](std::uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  for (int line = 0; line < 600; ++line) {
+    const std::uint32_t length = next(8) == 0 ? next(300) : 20 + next(110);
+    for (std::uint32_t k = 0; k < length; ++k) {
+      const std::uint32_t r = next(100);
+      s += r < 12 ? ',' : (!clean && r == 12) ? '\r' : static_cast<char>('a' + r % 26);
+    }
+    s += clean || next(3) != 0 ? "\r\n" : "\n";
   }
+  return s;
+}
+
+TEST(Extraction, ManyLinesAgreeWithTheLineAtATimeModel) {
+  const Settings kSettings[] = {{0, 1, 0, 2}, {0, 8, 0, 1}, {1, 2, 0, 3}, {0, 0, 0, 1},
+                                {0, 3, 0, 0}, {0, 0, 0, 0}, {2, 1, 250, 1}, {0, 20, 0, 0}};
+  const std::string inputs[] = {ManyLines(1, true), ManyLines(2, false)};
+  ForEachClassifier([&] {
+    for (const std::string& input : inputs) {
+      for (const Settings& set : kSettings) {
+        const model::ExtractionResult want = model::Extract(
+            input, {set.skipLines, set.skipItems, set.outputLines, set.outputItems});
+        const Counts counts{want.counts.InputCount, want.counts.SkippedCount,
+                            want.counts.InvalidSkipCount, want.counts.UnwrittenCount,
+                            want.counts.OutputCount};
+        for (std::size_t block : {input.size(), std::size_t{4096}, std::size_t{1000}, std::size_t{61}}) {
+          SCOPED_TRACE("settings " + std::to_string(set.skipLines) + " " +
+                       std::to_string(set.skipItems) + " " + std::to_string(set.outputLines) +
+                       " " + std::to_string(set.outputItems) + ", " + std::to_string(input.size()) +
+                       " bytes, block " + std::to_string(block));
+          Result r = Extract(input, set, block);
+          EXPECT_EQ(r.output, want.output);
+          EXPECT_EQ(r.counts, counts);
+        }
+      }
+    }
+  });
 }
 
 TEST(Extraction, StopsAtEndOfTextWithoutTakingIt) {
@@ -160,6 +276,7 @@ TEST(Extraction, StopsAtEndOfTextWithoutTakingIt) {
 // Long runs go through the 16-byte scanner: a special byte at every
 // offset of a long line must still be found.
 TEST(Extraction, FindsSpecialBytesAtEveryOffsetOfLongRuns) {
+  ForEachClassifier([] {
   for (std::size_t at = 0; at < 70; ++at) {
     SCOPED_TRACE(at);
     std::string line(70, 'x');
@@ -171,6 +288,7 @@ TEST(Extraction, FindsSpecialBytesAtEveryOffsetOfLongRuns) {
     withCr[at] = '\r';
     EXPECT_EQ(Extract(withCr, {}, 4096).output, std::string(69, 'x') + "\r\n");
   }
+  });
 }
 
 }  // namespace

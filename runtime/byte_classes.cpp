@@ -1,0 +1,484 @@
+#include "runtime/byte_classes.h"
+
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+// The AVX2 code is built for every x86 target. Where the compiler does not
+// keep 32-byte stack slots aligned (GCC for 64-bit Windows), the build has
+// the assembler write unaligned moves for every vector move (see
+// CMakeLists.txt), and the code here keeps its vectors in registers: no
+// vector is passed to or returned from a function, and the vector loops
+// call nothing. A build whose tools cannot promise that turns the path off
+// with ROWPLUCK_NO_AVX2.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && \
+    !defined(ROWPLUCK_NO_AVX2)
+#include <immintrin.h>
+#define ROWPLUCK_HAVE_AVX2 1
+#endif
+
+namespace rt {
+namespace {
+
+constexpr char kLf = '\n';
+constexpr char kCr = '\r';
+constexpr char kEof = 0x1A;
+constexpr char kComma = ',';
+
+// ---------------------------------------------------------------------------
+// Classifiers.
+
+using ClassifyFn = void (*)(const char* p, std::size_t chunks, ChunkMasks* out);
+
+template <bool kCommas>
+void ClassifyPortable(const char* p, std::size_t chunks, ChunkMasks* out) {
+  for (std::size_t i = 0; i < chunks; ++i, p += 64) {
+    ChunkMasks m{0, 0, 0, 0, 0};
+    for (unsigned k = 0; k < 64; ++k) {
+      const std::uint64_t bit = std::uint64_t{1} << k;
+      switch (p[k]) {
+        case kLf: m.lf |= bit; break;
+        case kCr: m.cr |= bit; break;
+        case kEof: m.eof |= bit; break;
+        case kComma: m.comma |= kCommas ? bit : 0; break;
+        default: break;
+      }
+    }
+    m.ends = m.lf | m.cr | m.eof;
+    out[i] = m;
+  }
+}
+
+#if defined(__SSE2__)
+template <bool kCommas>
+void ClassifySse2(const char* p, std::size_t chunks, ChunkMasks* out) {
+  const __m128i lf = _mm_set1_epi8(kLf), cr = _mm_set1_epi8(kCr);
+  const __m128i eof = _mm_set1_epi8(kEof), comma = _mm_set1_epi8(kComma);
+  for (std::size_t i = 0; i < chunks; ++i, p += 64) {
+    ChunkMasks m{0, 0, 0, 0, 0};
+    for (unsigned k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      const unsigned shift = 16 * k;
+      m.lf |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)))}
+              << shift;
+      m.cr |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)))}
+              << shift;
+      m.eof |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, eof)))}
+               << shift;
+      if (kCommas)
+        m.comma |=
+            std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))}
+            << shift;
+    }
+    m.ends = m.lf | m.cr | m.eof;
+    out[i] = m;
+  }
+}
+#endif
+
+#if defined(ROWPLUCK_HAVE_AVX2)
+// The 64 bits of one class from the two 32-byte halves of a chunk.
+#define ROWPLUCK_MASK64(a, b, c)                                                          \
+  (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, c)))} | \
+   std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, c)))} << 32)
+
+template <bool kCommas>
+__attribute__((target("avx2"))) void ClassifyAvx2(const char* p, std::size_t chunks,
+                                                  ChunkMasks* out) {
+  const __m256i lf = _mm256_set1_epi8(kLf), cr = _mm256_set1_epi8(kCr);
+  const __m256i eof = _mm256_set1_epi8(kEof), comma = _mm256_set1_epi8(kComma);
+  for (std::size_t i = 0; i < chunks; ++i, p += 64) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    ChunkMasks m;
+    m.lf = ROWPLUCK_MASK64(a, b, lf);
+    m.cr = ROWPLUCK_MASK64(a, b, cr);
+    m.eof = ROWPLUCK_MASK64(a, b, eof);
+    m.comma = kCommas ? ROWPLUCK_MASK64(a, b, comma) : 0;
+    m.ends = m.lf | m.cr | m.eof;
+    out[i] = m;
+  }
+}
+#undef ROWPLUCK_MASK64
+
+// AVX2 for the classifier, and the bit-count instruction that every
+// processor with AVX2 has, for the line counting.
+bool CpuHasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
+  }();
+  return has;
+}
+#endif
+
+ClassifyFn ClassifierFn(Classifier c, bool commas) {
+  switch (c) {
+#if defined(ROWPLUCK_HAVE_AVX2)
+    case Classifier::Avx2:
+      return commas ? ClassifyAvx2<true> : ClassifyAvx2<false>;
+#endif
+#if defined(__SSE2__)
+    case Classifier::Sse2:
+      return commas ? ClassifySse2<true> : ClassifySse2<false>;
+#endif
+    default:
+      return commas ? ClassifyPortable<true> : ClassifyPortable<false>;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Scans: long stretches without a byte of interest (a line of many KiB, the
+// rest of a line that is passed over) are crossed by comparing bytes
+// directly, the compares ORed together, one test per 16 or 64 bytes.
+
+using ScanFn = const char* (*)(const char* p, const char* end);
+
+template <unsigned kSet>
+const char* ScanPortable(const char* p, const char* end) {
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (((kSet & kClassLf) && c == kLf) || ((kSet & kClassCr) && c == kCr) ||
+        ((kSet & kClassEof) && c == kEof) || ((kSet & kClassComma) && c == kComma))
+      return p;
+  }
+  return end;
+}
+
+#if defined(__SSE2__)
+template <unsigned kSet>
+const char* ScanSse2(const char* p, const char* end) {
+  const __m128i lf = _mm_set1_epi8(kLf), cr = _mm_set1_epi8(kCr);
+  const __m128i eof = _mm_set1_epi8(kEof), comma = _mm_set1_epi8(kComma);
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_setzero_si128();
+    if (kSet & kClassLf) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, lf));
+    if (kSet & kClassCr) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, cr));
+    if (kSet & kClassEof) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, eof));
+    if (kSet & kClassComma) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, comma));
+    const int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return p + LowestBit(static_cast<unsigned>(mask));
+  }
+  return ScanPortable<kSet>(p, end);
+}
+#endif
+
+#if defined(ROWPLUCK_HAVE_AVX2)
+template <unsigned kSet>
+__attribute__((target("avx2"))) const char* ScanAvx2(const char* p, const char* end) {
+  const __m256i lf = _mm256_set1_epi8(kLf), cr = _mm256_set1_epi8(kCr);
+  const __m256i eof = _mm256_set1_epi8(kEof), comma = _mm256_set1_epi8(kComma);
+  for (; end - p >= 64; p += 64) {
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    __m256i ha = _mm256_setzero_si256(), hb = _mm256_setzero_si256();
+    if (kSet & kClassLf) {
+      ha = _mm256_or_si256(ha, _mm256_cmpeq_epi8(a, lf));
+      hb = _mm256_or_si256(hb, _mm256_cmpeq_epi8(b, lf));
+    }
+    if (kSet & kClassCr) {
+      ha = _mm256_or_si256(ha, _mm256_cmpeq_epi8(a, cr));
+      hb = _mm256_or_si256(hb, _mm256_cmpeq_epi8(b, cr));
+    }
+    if (kSet & kClassEof) {
+      ha = _mm256_or_si256(ha, _mm256_cmpeq_epi8(a, eof));
+      hb = _mm256_or_si256(hb, _mm256_cmpeq_epi8(b, eof));
+    }
+    if (kSet & kClassComma) {
+      ha = _mm256_or_si256(ha, _mm256_cmpeq_epi8(a, comma));
+      hb = _mm256_or_si256(hb, _mm256_cmpeq_epi8(b, comma));
+    }
+    const __m256i any = _mm256_or_si256(ha, hb);
+    if (!_mm256_testz_si256(any, any)) {
+      const std::uint64_t m =
+          static_cast<std::uint32_t>(_mm256_movemask_epi8(ha)) |
+          std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(hb))} << 32;
+      return p + LowestBit(m);
+    }
+  }
+  // The rest, shorter than 64 bytes.
+#if defined(__SSE2__)
+  return ScanSse2<kSet>(p, end);
+#else
+  return ScanPortable<kSet>(p, end);
+#endif
+}
+#endif
+
+// The scanners of one kind for every set of classes, indexed by the set.
+template <template <unsigned> class Pick, std::size_t... kSets>
+constexpr auto ScanTable(std::index_sequence<kSets...>) {
+  struct Table {
+    ScanFn fn[sizeof...(kSets)];
+  };
+  return Table{{Pick<static_cast<unsigned>(kSets)>::fn...}};
+}
+template <unsigned kSet>
+struct PickPortable {
+  static constexpr ScanFn fn = ScanPortable<kSet>;
+};
+#if defined(__SSE2__)
+template <unsigned kSet>
+struct PickSse2 {
+  static constexpr ScanFn fn = ScanSse2<kSet>;
+};
+#endif
+#if defined(ROWPLUCK_HAVE_AVX2)
+template <unsigned kSet>
+struct PickAvx2 {
+  static constexpr ScanFn fn = ScanAvx2<kSet>;
+};
+#endif
+
+ScanFn ScannerFn(Classifier c, unsigned set) {
+  static constexpr auto kPortable = ScanTable<PickPortable>(std::make_index_sequence<16>());
+  switch (c) {
+#if defined(ROWPLUCK_HAVE_AVX2)
+    case Classifier::Avx2: {
+      static constexpr auto kAvx2 = ScanTable<PickAvx2>(std::make_index_sequence<16>());
+      return kAvx2.fn[set & 15];
+    }
+#endif
+#if defined(__SSE2__)
+    case Classifier::Sse2: {
+      static constexpr auto kSse2 = ScanTable<PickSse2>(std::make_index_sequence<16>());
+      return kSse2.fn[set & 15];
+    }
+#endif
+    default:
+      return kPortable.fn[set & 15];
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The classifier in use.
+
+bool gChosen = false;  // UseClassifier has chosen gActive
+Classifier gActive = Classifier::Portable;
+
+// ---------------------------------------------------------------------------
+// Whole lines.
+
+// With kHardware, the processor's own instruction (the caller is compiled
+// for it); otherwise a few shifts and adds.
+template <bool kHardware>
+inline unsigned CountBits(std::uint64_t x) {
+  if (kHardware) return static_cast<unsigned>(__builtin_popcountll(x));
+  return rt::CountBits(x);
+}
+
+template <bool kHardware>
+[[gnu::always_inline]] inline LinesTaken PassLinesWith(BlockClasses& bc, const char* p,
+                                                       std::int64_t limit) {
+  std::size_t i = ChunkOf(bc, p);
+  std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
+  std::int64_t lineEnds = 0;
+  while (i < bc.chunks) {
+    std::size_t count;
+    const ChunkMasks* w = ClassWindow(bc, i, &count);
+    for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
+      const std::uint64_t eof = w[k].eof & keep;
+      const std::uint64_t lf = w[k].lf & keep & BelowLowest(eof);
+      const unsigned n = CountBits<kHardware>(lf);
+      if (lineEnds + n >= limit)
+        return {At(bc, i, NthBit(lf, limit - lineEnds)) + 1, limit, false, false};
+      lineEnds += n;
+      if (eof != 0) {
+        // The line that holds the 0x1A, unless it starts there, has begun.
+        const char* e = At(bc, i, LowestBit(eof));
+        const bool begun = e != p && e[-1] != kLf;
+        return {e, lineEnds + begun, false, true};
+      }
+    }
+  }
+  const bool open = bc.end[-1] != kLf;
+  return {bc.end, lineEnds + open, open, false};
+}
+
+template <bool kHardware>
+[[gnu::always_inline]] inline LinesTaken TakeUnchangedLinesWith(BlockClasses& bc, const char* p,
+                                                                std::int64_t limit) {
+  std::size_t i = ChunkOf(bc, p);
+  const unsigned first = BitOf(bc, p);
+  const std::size_t last = bc.chunks - 1;
+  std::uint64_t keep = ~std::uint64_t{0} << first;
+  std::uint64_t afterCr = 0;                          // the byte before is a CR
+  std::uint64_t afterLf = std::uint64_t{1} << first;  // a line starts here
+  std::int64_t lines = 0;
+  std::size_t endChunk = 0;  // the last chunk with a line end taken ...
+  std::uint64_t ends = 0;    // ... and its line ends
+  while (i <= last) {
+    std::size_t count;
+    const ChunkMasks* w = ClassWindow(bc, i, &count);
+    for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
+      std::uint64_t lf = w[k].lf & keep;
+      const std::uint64_t cr = w[k].cr & keep;
+      // Wrong: a 0x1A; a CR not followed by LF; a LF not after a CR; a CR
+      // that starts a line (the line is empty).
+      std::uint64_t wrong =
+          (w[k].eof & keep) | (((cr << 1) | afterCr) ^ lf) | (((lf << 1) | afterLf) & cr);
+      afterCr = cr >> 63;
+      afterLf = lf >> 63;
+      // The bit past the block's last byte only says that byte is a CR.
+      if (i == last) wrong &= BitsInside(bc, i);
+      unsigned n = CountBits<kHardware>(lf);
+      if (wrong != 0 || lines + n >= limit) {
+        lf &= BelowLowest(wrong);
+        n = CountBits<kHardware>(lf);
+        if (lines + n >= limit) return {At(bc, i, NthBit(lf, limit - lines)) + 1, limit, false, false};
+        lines += n;
+        if (lf != 0) return {At(bc, i, HighestBit(lf)) + 1, lines, false, false};
+        return {ends != 0 ? At(bc, endChunk, HighestBit(ends)) + 1 : p, lines, false, false};
+      }
+      lines += n;
+      if (lf != 0) {
+        endChunk = i;
+        ends = lf;
+      }
+    }
+  }
+  const char* lastEnd = ends != 0 ? At(bc, endChunk, HighestBit(ends)) + 1 : p;
+  const char* stop = bc.end[-1] == kCr ? bc.end - 1 : bc.end;
+  if (stop == lastEnd) return {lastEnd, lines, false, false};
+  return {stop, lines + 1, true, false};
+}
+
+LinesTaken PassLinesPlain(BlockClasses& bc, const char* p, std::int64_t limit) {
+  return PassLinesWith<false>(bc, p, limit);
+}
+LinesTaken TakeUnchangedLinesPlain(BlockClasses& bc, const char* p, std::int64_t limit) {
+  return TakeUnchangedLinesWith<false>(bc, p, limit);
+}
+
+#if defined(ROWPLUCK_HAVE_AVX2)
+__attribute__((target("popcnt"))) LinesTaken PassLinesFast(BlockClasses& bc, const char* p,
+                                                           std::int64_t limit) {
+  return PassLinesWith<true>(bc, p, limit);
+}
+__attribute__((target("popcnt"))) LinesTaken TakeUnchangedLinesFast(BlockClasses& bc,
+                                                                    const char* p,
+                                                                    std::int64_t limit) {
+  return TakeUnchangedLinesWith<true>(bc, p, limit);
+}
+#endif
+
+}  // namespace
+
+const char* ClassifierName(Classifier c) {
+  switch (c) {
+    case Classifier::Portable: return "portable";
+    case Classifier::Sse2: return "SSE2";
+    case Classifier::Avx2: return "AVX2";
+  }
+  return "?";
+}
+
+bool ClassifierBuilt(Classifier c) {
+  switch (c) {
+    case Classifier::Portable:
+      return true;
+    case Classifier::Sse2:
+#if defined(__SSE2__)
+      return true;
+#else
+      return false;
+#endif
+    case Classifier::Avx2:
+#if defined(ROWPLUCK_HAVE_AVX2)
+      return true;
+#else
+      return false;
+#endif
+  }
+  return false;
+}
+
+Classifier FastestClassifier() {
+#if defined(ROWPLUCK_HAVE_AVX2)
+  if (CpuHasAvx2()) return Classifier::Avx2;
+#endif
+#if defined(__SSE2__)
+  return Classifier::Sse2;
+#else
+  return Classifier::Portable;
+#endif
+}
+
+bool ClassifierRuns(Classifier c) {
+#if defined(ROWPLUCK_HAVE_AVX2)
+  if (c == Classifier::Avx2) return CpuHasAvx2();
+#endif
+  return ClassifierBuilt(c);
+}
+
+Classifier ActiveClassifier() {
+  if (gChosen) return gActive;
+  static const Classifier fastest = FastestClassifier();
+  return fastest;
+}
+
+void UseClassifier(Classifier c) {
+  gActive = ClassifierRuns(c) ? c : FastestClassifier();
+  gChosen = true;
+}
+
+void ClassifyChunks(Classifier c, bool commas, const char* p, std::size_t chunks,
+                    ChunkMasks* out) {
+  ClassifierFn(c, commas)(p, chunks, out);
+}
+
+const char* ScanWith(Classifier c, unsigned set, const char* p, const char* end) {
+  return ScannerFn(c, set)(p, end);
+}
+
+const char* ScanClasses(unsigned set, const char* p, const char* end) {
+  return ScannerFn(ActiveClassifier(), set)(p, end);
+}
+
+void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool commas) {
+  bc.begin = begin;
+  bc.end = end;
+  bc.size = static_cast<std::size_t>(end - begin);
+  bc.chunks = (bc.size + 63) / 64;
+  bc.classifier = ActiveClassifier();
+  bc.commas = commas;
+  bc.first = 0;
+  bc.loaded = 0;
+}
+
+void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
+  const std::size_t left = bc.chunks - i;
+  const std::size_t count = left < BlockClasses::kWindow ? left : BlockClasses::kWindow;
+  const std::size_t want = count < left ? count + 1 : count;  // with the chunk after, if any
+  const std::size_t whole = bc.size / 64;  // chunks that lie wholly inside
+  const std::size_t inside = i + want <= whole ? want : whole - i;
+  const ClassifyFn classify = ClassifierFn(bc.classifier, bc.commas);
+  classify(bc.begin + i * 64, inside, bc.window);
+  if (inside < want) {  // the short last chunk, padded with bytes of no class
+    alignas(64) char tail[64] = {};
+    std::memcpy(tail, bc.begin + whole * 64, bc.size - whole * 64);
+    classify(tail, 1, bc.window + inside);
+  }
+  if (want == count) bc.window[count] = ChunkMasks{0, 0, 0, 0, 0};  // past the block
+  bc.first = i;
+  bc.loaded = count;
+}
+
+LinesTaken PassLines(BlockClasses& bc, const char* p, std::int64_t limit) {
+#if defined(ROWPLUCK_HAVE_AVX2)
+  if (bc.classifier == Classifier::Avx2) return PassLinesFast(bc, p, limit);
+#endif
+  return PassLinesPlain(bc, p, limit);
+}
+
+LinesTaken TakeUnchangedLines(BlockClasses& bc, const char* p, std::int64_t limit) {
+#if defined(ROWPLUCK_HAVE_AVX2)
+  if (bc.classifier == Classifier::Avx2) return TakeUnchangedLinesFast(bc, p, limit);
+#endif
+  return TakeUnchangedLinesPlain(bc, p, limit);
+}
+
+}  // namespace rt
