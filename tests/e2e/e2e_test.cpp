@@ -259,18 +259,7 @@ void Check(const Case& c) {
   EXPECT_EQ(r.exitCode, c.exitCode);
   EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(expectedOut));
   EXPECT_EQ(e2e::Escape(e2e::NormalizeReport(r.err)), e2e::Escape(c.err));
-  Files after = e2e::ListFiles(dir);
-  EXPECT_EQ(after.size(), c.after.size());
-  for (const auto& [name, bytes] : c.after) {
-    auto it = after.find(name);
-    if (it == after.end()) {
-      ADD_FAILURE() << "missing file " << e2e::Escape(name);
-      continue;
-    }
-    EXPECT_EQ(e2e::Escape(it->second), e2e::Escape(bytes)) << "file " << e2e::Escape(name);
-  }
-  for (const auto& [name, bytes] : after)
-    if (!c.after.count(name)) ADD_FAILURE() << "unexpected file " << e2e::Escape(name);
+  e2e::ExpectFolderHolds(dir, c.after);
   if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
 }
 

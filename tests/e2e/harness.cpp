@@ -16,6 +16,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "runtime/messages.h"
 
 namespace e2e {
@@ -262,6 +264,21 @@ std::string NormalizeReport(const std::string& err) {
     out[at + marker.size() + i] = '0';
   }
   return out;
+}
+
+void ExpectFolderHolds(const std::string& dir, const Files& expected) {
+  Files after = ListFiles(dir);
+  EXPECT_EQ(after.size(), expected.size());
+  for (const auto& [name, bytes] : expected) {
+    auto it = after.find(name);
+    if (it == after.end()) {
+      ADD_FAILURE() << "missing file " << Escape(name);
+      continue;
+    }
+    EXPECT_EQ(Escape(it->second), Escape(bytes)) << "file " << Escape(name);
+  }
+  for (const auto& [name, bytes] : after)
+    if (!expected.count(name)) ADD_FAILURE() << "unexpected file " << Escape(name);
 }
 
 }  // namespace e2e

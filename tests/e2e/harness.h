@@ -70,6 +70,10 @@ std::string ReadFile(const std::string& path);
 // program spells them), with their bytes.
 Files ListFiles(const std::string& dir);
 
+// Fails the running test for every file of `dir` that is missing, extra or
+// holds other bytes than `expected` says.
+void ExpectFolderHolds(const std::string& dir, const Files& expected);
+
 Result RunIn(const std::string& dir, const Run& run);
 
 // Bytes printed safely, for failure messages.
