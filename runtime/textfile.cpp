@@ -54,8 +54,11 @@ void CloseInputFile(InputFile& file) {
   file.handle = os::kNoHandle;
 }
 
+// The output file grows in whole blocks of this size only, whatever stops
+// the run.
+constexpr std::size_t kBlock = 128;
+
 void SinkPutRun(ByteSink& sink, char* data, std::size_t size, std::size_t front) {
-  constexpr std::size_t kBlock = 128;
   if (sink.write == nullptr || size < kBlock) {
     SinkPut(sink, data, size);
     return;
@@ -90,7 +93,8 @@ static void WriteOutputBytes(ByteSink& sink, const char* data, std::size_t size)
   // piece of a 128-byte block it took is cut off again, so that the file
   // keeps whole blocks only. Should even that fail, the write's own failure
   // is still the one shown.
-  if (file->written % 128 != 0) (void)os::Truncate(file->handle, file->written - file->written % 128);
+  if (file->written % kBlock != 0)
+    (void)os::Truncate(file->handle, file->written - file->written % kBlock);
   FailInOut(e, RT_CALLER_ADDRESS());
 }
 
