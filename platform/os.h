@@ -83,7 +83,9 @@ bool IsConsole(Handle h);
 bool ConsoleTakesText();
 
 // Writes UTF-8 text to the console `h` as characters, all of it or fails.
-Error WriteConsoleText(Handle h, std::string_view text);
+// A failure may come after the console has shown part of it: `done`, when
+// given, tells how much (in the platform's units).
+Error WriteConsoleText(Handle h, std::string_view text, std::size_t* done = nullptr);
 
 // A name as a file or a pipe gets it: POSIX, its bytes unchanged; Windows,
 // the system's conversion to the ANSI code page without look-alike stand-ins

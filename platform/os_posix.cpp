@@ -105,8 +105,8 @@ bool IsConsole(Handle h) { return isatty(Fd(h)) == 1; }
 // A terminal takes bytes, and the locale's spelling of the texts is already
 // what it shows.
 bool ConsoleTakesText() { return false; }
-Error WriteConsoleText(Handle h, std::string_view text) {
-  return Write(h, text.data(), text.size());
+Error WriteConsoleText(Handle h, std::string_view text, std::size_t* done) {
+  return Write(h, text.data(), text.size(), done);
 }
 
 // A name is whatever bytes it was given.

@@ -172,7 +172,7 @@ bool ConsoleTakesText() { return true; }
 // systems; a longer line goes in several calls.
 constexpr DWORD kConsoleChunk = 8192;
 
-static Error WriteConsoleAll(Handle h, const wchar_t* p, std::size_t size) {
+static Error WriteConsoleAll(Handle h, const wchar_t* p, std::size_t size, std::size_t* done) {
   while (size > 0) {
     DWORD n = 0;
     DWORD want = static_cast<DWORD>(size < kConsoleChunk ? size : kConsoleChunk);
@@ -182,20 +182,24 @@ static Error WriteConsoleAll(Handle h, const wchar_t* p, std::size_t size) {
     if (n == 0) return {static_cast<int>(ERROR_WRITE_FAULT), false};
     p += n;
     size -= n;
+    *done += n;
   }
   return {};
 }
 
-Error WriteConsoleText(Handle h, std::string_view text) {
+Error WriteConsoleText(Handle h, std::string_view text, std::size_t* done) {
+  std::size_t ignored;
+  if (done == nullptr) done = &ignored;
+  *done = 0;
   const std::wstring wide = WideFromUtf8(text);
   if (faults::Fault f; faults::Due(faults::Call::ConsoleWrite, &f)) {
     // The console showed the first characters, then failed.
     const std::size_t shown = f.partial < wide.size() ? f.partial : wide.size();
-    if (!IsUnusable(h)) (void)WriteConsoleAll(h, wide.data(), shown);
+    if (!IsUnusable(h)) (void)WriteConsoleAll(h, wide.data(), shown, done);
     return f.error;
   }
   if (IsUnusable(h)) return {kNotOpenForOutput, false};
-  return WriteConsoleAll(h, wide.data(), wide.size());
+  return WriteConsoleAll(h, wide.data(), wide.size(), done);
 }
 
 std::string NameBytes(std::string_view name) {
@@ -229,8 +233,11 @@ Error CheckOutputHandle(Handle h) {
 
 Error OpenInput(const std::string& name, Handle* out) {
   *out = kNoHandle;
+  // The name is converted before the call is counted: the memory it takes
+  // is not part of the call.
+  const std::wstring wide = WideFromUtf8(name);
   if (Error e; faults::Due(faults::Call::Open, &e)) return e;
-  HANDLE h = CreateFileW(WideFromUtf8(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   *out = Ours(h);
@@ -242,8 +249,11 @@ Error OpenInput(const std::string& name, Handle* out) {
 // cut: the share rules make the identity check, and `input` is not needed.
 Error CreateOutput(const std::string& name, Handle, Handle* out) {
   *out = kNoHandle;
+  // The name is converted before the call is counted: the memory it takes
+  // is not part of the call.
+  const std::wstring wide = WideFromUtf8(name);
   if (Error e; faults::Due(faults::Call::Create, &e)) return e;
-  HANDLE h = CreateFileW(WideFromUtf8(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   *out = Ours(h);
@@ -327,10 +337,13 @@ Error Close(Handle h) {
 
 Error FileSize(const std::string& name, std::uint64_t* size) {
   *size = 0;
+  // The name is converted before the call is counted: the memory it takes
+  // is not part of the call.
+  const std::wstring wide = WideFromUtf8(name);
   if (Error e; faults::Due(faults::Call::Size, &e)) return e;
   // Read access only, and others may go on reading and writing: the query
   // works on a read-only file and on one another program is writing.
-  HANDLE h = CreateFileW(WideFromUtf8(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   DWORD high = 0;
@@ -369,6 +382,7 @@ static bool IsAbsence(DWORD e) {
 
 EntryKind Lookup(const std::string& name, Error* error) {
   if (error) *error = {};
+  const std::wstring wide = WideFromUtf8(name);
   if (Error e; faults::Due(faults::Call::Lookup, &e)) {
     if (error) *error = e;
     return EntryKind::Missing;
@@ -382,7 +396,7 @@ EntryKind Lookup(const std::string& name, Error* error) {
       name.compare(0, 4, "\\\\?\\") == 0 || name.compare(0, 4, "\\\\.\\") == 0 ? 4 : 0;
   if (name.find_first_of("*?", prefix) != std::string::npos) return EntryKind::Missing;
   WIN32_FIND_DATAW found;
-  HANDLE h = FindFirstFileW(WideFromUtf8(name).c_str(), &found);
+  HANDLE h = FindFirstFileW(wide.c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD e = GetLastError();
     if (error && !IsAbsence(e)) *error = {static_cast<int>(e), false};

@@ -20,6 +20,7 @@ struct Console {
 };
 
 Console gOut;
+bool gLineLeftOpen = false;
 
 void Attach() {
   if (gOut.attached) return;
@@ -46,7 +47,12 @@ os::Error Buffer(std::string_view text) {
 }
 
 os::Error WriteWhole(os::Handle h, bool console, const Line& line) {
-  if (console && os::ConsoleTakesText()) return os::WriteConsoleText(h, line.Characters());
+  if (console && os::ConsoleTakesText()) {
+    std::size_t shown = 0;
+    os::Error e = os::WriteConsoleText(h, line.Characters(), &shown);
+    if (e && shown > 0) gLineLeftOpen = true;
+    return e;
+  }
   const std::string bytes = line.Bytes();
   return os::Write(h, bytes.data(), bytes.size());
 }
@@ -88,6 +94,8 @@ std::string Line::Characters() const {
   for (const Piece& p : pieces_) out += p.kind == Kind::Text ? p.text.utf8 : p.bytes;
   return out;
 }
+
+bool ConsoleLineLeftOpen() { return gLineLeftOpen; }
 
 os::Error WriteLineNow(os::Handle h, const Line& line) {
   return WriteWhole(h, os::IsConsole(h), line);

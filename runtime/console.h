@@ -55,6 +55,10 @@ void WriteConsoleLine(const Line& line);
 // takes them, else as bytes.
 os::Error WriteLineNow(os::Handle h, const Line& line);
 
+// Whether a console line was cut short by a failure after part of it was
+// shown: what is written to the console next begins on a line of its own.
+bool ConsoleLineLeftOpen();
+
 // Writes out whatever standard output still buffers.
 os::Error FlushConsole();
 

@@ -53,7 +53,12 @@ static std::uint32_t Location(const void* where) {
   // name is then asked for anew.
   const std::string exe = Arg(0).empty() ? os::ExecutablePath() : Arg(0);
   std::string_view program = FileNamePart(exe, os::SlashIsPathSeparator(), ActiveCharset());
-  (void)WriteLineNow(os::StdError(), FailureReport(kind, program, Location(where), message));
+  // A console line cut short leaves the cursor behind its last character;
+  // the report on the same screen begins on a line of its own.
+  Line report;
+  if (ConsoleLineLeftOpen() && os::IsConsole(os::StdError())) report.Plain("\r\n");
+  report.Add(FailureReport(kind, program, Location(where), message));
+  (void)WriteLineNow(os::StdError(), report);
   (void)WriteLineNow(os::StdError(), Line().Plain("\r\n"));
   os::Exit(1);
 }
