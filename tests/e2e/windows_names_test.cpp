@@ -107,7 +107,7 @@ void MakeParents(const std::string& path) {
 
 // Every name the system holds reaches its file, in the code page the case
 // names (0: any).
-TEST(WindowsCodePage, EveryNameReachesItsFile) {
+TEST(WindowsNames, EveryNameReachesItsFile) {
   if (!e2e::WindowsTarget()) GTEST_SKIP() << "the Windows build";
   int ran = 0;
   for (const Case& c : Cases()) {
