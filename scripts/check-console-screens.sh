@@ -24,7 +24,7 @@ winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 # screen NAME LOCALE CHCP INPUT FAULTS -- ARGS...: runs the program (or its
 # test build, when FAULTS is set) in a fresh folder holding é.txt, あ.txt and
-# an existing out.csv, types INPUT and Enter once it asks, and compares the
+# an existing データ.csv, types INPUT and Enter once it asks, and compares the
 # screen with tests/console/NAME.txt.
 screen() {
   local name=$1 locale=$2 chcp=$3 input=$4 faults=$5
@@ -33,7 +33,7 @@ screen() {
   mkdir -p "$dir"
   printf 'a,b\r\n' >"$dir/é.txt"
   printf 'a,b\r\n' >"$dir/あ.txt"
-  printf 'old' >"$dir/out.csv"
+  printf 'old' >"$dir/データ.csv"
   local program=$exe
   [ -z "$faults" ] || program=$faulty
   local args=""
@@ -85,7 +85,7 @@ for console in en_US: ja_JP: ja_JP:65001; do
   screen usage "$locale" "$chcp" "" "" --
   screen summary-accented "$locale" "$chcp" "" "" -- é.txt
   screen summary-hiragana "$locale" "$chcp" "" "" -- あ.txt
-  screen question-refused "$locale" "$chcp" n "" -- あ.txt /OL1 out.csv
+  screen question-refused "$locale" "$chcp" n "" -- あ.txt /OL1 データ.csv
   screen guard-missing "$locale" "$chcp" "" "" -- missing.txt
   screen failure-report "$locale" "$chcp" "" "write:1=112" -- é.txt new.csv
   # The console takes the first 7 characters of the usage screen's second
