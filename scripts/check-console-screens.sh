@@ -45,21 +45,22 @@ screen() {
   else
     run="wine $(printf '%q' "$program")$args"
   fi
-  local socket=rowpluck-screen-$$-$shown
+  # A server of its own for each screen, its socket in the scratch folder.
+  local socket=$work/tmux-$shown
   shown=$((shown + 1))
-  tmux -L "$socket" new-session -d -x 110 -y 40 -c "$dir" \
+  tmux -S "$socket" new-session -d -x 110 -y 40 -c "$dir" \
     "env LOCPATH=$locpath LC_ALL=$locale.UTF-8 ROWPLUCK_FAULTS='$faults' bash --norc --noprofile -c $(printf '%q' "$run; echo \"[exit \$?]\"; sleep 600")"
   local capture="" asked=false
   for _ in $(seq 300); do
     sleep 0.1
-    capture=$(tmux -L "$socket" capture-pane -p)
+    capture=$(tmux -S "$socket" capture-pane -p)
     if ! $asked && [ -n "$input" ] && grep -q '(Yes/No):' <<<"$capture"; then
-      tmux -L "$socket" send-keys "$input" Enter
+      tmux -S "$socket" send-keys "$input" Enter
       asked=true
     fi
     grep -q '^\[exit [0-9]*\]' <<<"$capture" && break
   done
-  tmux -L "$socket" kill-server 2>/dev/null || true
+  tmux -S "$socket" kill-server 2>/dev/null || true
   # The report's location is an address in the build: blanked. Trailing
   # blank lines of the pane go.
   capture=$(sed -E 's/ の [0-9A-F]{8} で/ の 00000000 で/' <<<"$capture" |
