@@ -92,8 +92,8 @@ void Main() {
   }
   conkit::CheckParamCount(kMinArgs, kMaxArgs);
   gInputFileName = rt::Arg(1);
-  conkit::CheckFileExists(gInputFileName, rt::Local(msg::kInputLabel));
-  conkit::CheckFileNotEmpty(gInputFileName, rt::Local(msg::kInputLabel));
+  conkit::CheckFileExists(gInputFileName, msg::kInputLabel);
+  conkit::CheckFileNotEmpty(gInputFileName, msg::kInputLabel);
   for (int i = 2; i <= rt::ArgCount() - 1; ++i) ReadOption(i, gRunState);
   SettleOutputName(gRunState);
   conkit::ConfirmOverwrite(gOutputFileName);
@@ -101,7 +101,7 @@ void Main() {
   rt::OpenInputFile(gInputFile, gInputFileName, gInputBuffer + kInputHeadroom, kInputBlock,
                     kInputHeadroom);
   if (rt::CreateOutputFile(gOutputFile, gOutputFileName, gInputFile, gOutputBuffer, kOutputBlock))
-    conkit::Refuse(rt::Local(msg::kCannotOverwriteOutput));
+    conkit::Refuse(msg::kCannotOverwriteOutput);
 
   RunExtraction(gInputFile, gOutputFile, gRunState);
 

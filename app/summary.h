@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "app/run_state.h"
+#include "runtime/console.h"
 
 namespace app {
 
-std::vector<std::string> RunSummaryLines(const std::string& inputName,
-                                         const std::string& outputName, const RunState& state);
+std::vector<rt::Line> RunSummaryLines(const std::string& inputName, const std::string& outputName,
+                                      const RunState& state);
 
 void WriteRunSummary(const std::string& inputName, const std::string& outputName,
                      const RunState& state);

@@ -8,22 +8,23 @@
 namespace app {
 
 void ShowUsage() {
-  const std::string_view rows[] = {
-      "",
-      rt::Local(msg::kUsagePurpose),
-      "",
-      rt::Local(msg::kUsageCall),
-      "",
-      rt::Local(msg::kUsageSkipLines),
-      rt::Local(msg::kUsageSkipItems),
-      rt::Local(msg::kUsageOutputLines),
-      rt::Local(msg::kUsageOutputItems),
-      "",
-      rt::Local(msg::kUsageDefaultOutput),
-      rt::Local(msg::kUsageCsvInput),
-      "",
+  // A null row is a blank line.
+  const rt::Text* const rows[] = {
+      nullptr,
+      &msg::kUsagePurpose,
+      nullptr,
+      &msg::kUsageCall,
+      nullptr,
+      &msg::kUsageSkipLines,
+      &msg::kUsageSkipItems,
+      &msg::kUsageOutputLines,
+      &msg::kUsageOutputItems,
+      nullptr,
+      &msg::kUsageDefaultOutput,
+      &msg::kUsageCsvInput,
+      nullptr,
   };
-  for (std::string_view row : rows) rt::WriteConsoleLine(row);
+  for (const rt::Text* row : rows) rt::WriteConsoleLine(row ? rt::Line(*row) : rt::Line());
   conkit::WriteVersionLine(msg::kProgramName, msg::kMajorVersion, msg::kMinorVersion, "");
   conkit::WriteNameMismatchNotice(msg::kProgramName);
   conkit::WriteRightsNotice(msg::kFirstYear);

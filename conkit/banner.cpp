@@ -23,31 +23,31 @@ std::string VersionText(std::string_view name, std::string_view major, std::stri
 
 void WriteVersionLine(std::string_view name, std::string_view major, std::string_view minor,
                       std::string_view suffix) {
-  rt::WriteConsoleLine(VersionText(name, major, minor, suffix, ""));
+  rt::WriteConsoleLine(rt::Line().Plain(VersionText(name, major, minor, suffix, "")));
 }
 
-std::string NameMismatchNotice(std::string_view name, std::string_view lead,
-                               std::string_view actualName, std::string_view exeSuffix,
-                               const rt::Charset& cs) {
+rt::Line NameMismatchNotice(std::string_view name, std::string_view lead,
+                            std::string_view actualName, std::string_view exeSuffix,
+                            const rt::Charset& cs, bool* shown) {
   std::string expected(name);
   expected += exeSuffix;
-  if (rt::LowerText(actualName, cs) == rt::LowerText(expected, cs)) return {};
-  std::string out(lead);
-  out += msg::kMismatchOpen;
-  out += actualName;
-  out += msg::kMismatchClose;
-  return out;
+  const bool same = rt::LowerText(actualName, cs) == rt::LowerText(expected, cs);
+  if (shown) *shown = !same;
+  if (same) return {};
+  return rt::Line().Plain(lead).Plain(msg::kMismatchOpen).Name(actualName).Plain(
+      msg::kMismatchClose);
 }
 
-std::string NameMismatchNotice(std::string_view name, std::string_view lead) {
+rt::Line NameMismatchNotice(std::string_view name, std::string_view lead, bool* shown) {
   const rt::Charset& cs = rt::ActiveCharset();
   std::string_view actual = rt::FileNamePart(rt::Arg(0), os::SlashIsPathSeparator(), cs);
-  return NameMismatchNotice(name, lead, actual, os::ExecutableSuffix(), cs);
+  return NameMismatchNotice(name, lead, actual, os::ExecutableSuffix(), cs, shown);
 }
 
 void WriteNameMismatchNotice(std::string_view name) {
-  std::string notice = NameMismatchNotice(name, " ");
-  if (!notice.empty()) rt::WriteConsoleLine(notice);
+  bool shown = false;
+  rt::Line notice = NameMismatchNotice(name, " ", &shown);
+  if (shown) rt::WriteConsoleLine(notice);
 }
 
 std::string RightsText(std::string_view firstYear) {
@@ -62,7 +62,7 @@ std::string RightsText(std::string_view firstYear) {
 }
 
 void WriteRightsNotice(std::string_view firstYear) {
-  rt::WriteConsoleLine(" " + RightsText(firstYear));
+  rt::WriteConsoleLine(rt::Line().Plain(" " + RightsText(firstYear)));
 }
 
 }  // namespace conkit

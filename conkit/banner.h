@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "runtime/charset.h"
+#include "runtime/console.h"
 
 namespace conkit {
 
@@ -18,11 +19,12 @@ void WriteVersionLine(std::string_view name, std::string_view major, std::string
 
 // Empty when `actualName` (the executable's file name) is `name` plus the
 // platform's executable suffix, letter case aside (lower-cased by `cs`).
-std::string NameMismatchNotice(std::string_view name, std::string_view lead,
-                               std::string_view actualName, std::string_view exeSuffix,
-                               const rt::Charset& cs);
+// The actual name is a name piece of the line.
+rt::Line NameMismatchNotice(std::string_view name, std::string_view lead,
+                            std::string_view actualName, std::string_view exeSuffix,
+                            const rt::Charset& cs, bool* shown = nullptr);
 // The same for the running executable, in the process's charset.
-std::string NameMismatchNotice(std::string_view name, std::string_view lead);
+rt::Line NameMismatchNotice(std::string_view name, std::string_view lead, bool* shown);
 void WriteNameMismatchNotice(std::string_view name);
 
 std::string RightsText(std::string_view firstYear);

@@ -11,10 +11,12 @@
 
 namespace conkit {
 
-void Refuse(std::string_view message) {
+void Refuse(const rt::Line& message) {
   rt::WriteConsoleLine(message);
   rt::EndProcess(kRefusalExitCode);
 }
+
+void Refuse(const rt::Text& message) { Refuse(rt::Line(message)); }
 
 bool IsHelpRequest() {
   if (rt::ArgCount() == 0) return true;
@@ -24,25 +26,25 @@ bool IsHelpRequest() {
 
 void CheckParamCount(int smallest, int largest) {
   int count = rt::ArgCount();
-  if (count < smallest) Refuse(rt::Local(msg::kTooFewParams));
-  if (count > largest) Refuse(rt::Local(msg::kTooManyParams));
+  if (count < smallest) Refuse(msg::kTooFewParams);
+  if (count > largest) Refuse(msg::kTooManyParams);
 }
 
-// A name the file system cannot look up is no file the tool can read: the
-// input guard refuses it as missing, and the open would fail anyway.
-static bool IsExistingFile(const std::string& name) {
-  return os::Lookup(name) == os::EntryKind::File;
+void CheckFileExists(const std::string& name, const rt::Text& label) {
+  // "Not found" is the wrong word for a name the system could not look up
+  // (a path longer than it takes, a device that failed): where the platform
+  // tells the two apart, the failure is reported as the system reports it.
+  os::Error e;
+  const os::EntryKind kind = os::Lookup(name, &e);
+  if (e && os::ReportsLookupFailures()) rt::FailInOut(e, RT_CALLER_ADDRESS());
+  if (kind == os::EntryKind::File) return;
+  Refuse(rt::Line(label).Add(msg::kFileMissing));
 }
 
-void CheckFileExists(const std::string& name, std::string_view label) {
-  if (IsExistingFile(name)) return;
-  Refuse(std::string(label) + std::string(rt::Local(msg::kFileMissing)));
-}
-
-std::uint64_t CheckFileNotEmpty(const std::string& name, std::string_view label) {
+std::uint64_t CheckFileNotEmpty(const std::string& name, const rt::Text& label) {
   std::uint64_t size = 0;
   if (os::Error e = os::FileSize(name, &size)) rt::FailInOut(e, RT_CALLER_ADDRESS());
-  if (size == 0) Refuse(std::string(label) + std::string(rt::Local(msg::kFileEmpty)));
+  if (size == 0) Refuse(rt::Line(label).Add(msg::kFileEmpty));
   return size;
 }
 
@@ -55,13 +57,13 @@ void ConfirmOverwrite(const std::string& name) {
   const os::EntryKind kind = os::Lookup(name, &e);
   if (e) rt::FailInOut(e, RT_CALLER_ADDRESS());
   if (kind != os::EntryKind::File) return;
-  rt::WriteConsoleLine(name + std::string(rt::Local(msg::kOverwriteQuestion)));
+  rt::WriteConsoleLine(rt::Line().Name(name).Add(msg::kOverwriteQuestion));
   // One byte at a time, so that nothing after the answer's line is taken
   // from standard input; only two bytes are kept, enough to tell "Y" apart.
   char byte;
   rt::InputFile in;
   rt::AttachInputFile(in, os::StdInput(), &byte, 1);
-  if (!IsConfirmation(rt::ReadLine(in, 2))) Refuse(rt::Local(msg::kGiveParamsAgain));
+  if (!IsConfirmation(rt::ReadLine(in, 2))) Refuse(msg::kGiveParamsAgain);
 }
 
 }  // namespace conkit

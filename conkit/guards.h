@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/charset.h"
+#include "runtime/console.h"
+
 namespace conkit {
 
 inline constexpr int kRefusalExitCode = 99;
@@ -19,10 +22,12 @@ bool IsHelpRequest();
 void CheckParamCount(int smallest, int largest);
 
 // Refuses when `name` is no existing file (a directory counts as missing).
-void CheckFileExists(const std::string& name, std::string_view label);
+// Where the platform reports failed lookups, a lookup that fails for any
+// reason other than the name's absence ends the run with the failure report.
+void CheckFileExists(const std::string& name, const rt::Text& label);
 
 // Refuses when the file is empty; returns its length otherwise.
-std::uint64_t CheckFileNotEmpty(const std::string& name, std::string_view label);
+std::uint64_t CheckFileNotEmpty(const std::string& name, const rt::Text& label);
 
 // When `name` exists, asks on the console and reads one line of standard
 // input; refuses unless the answer is Y or y.
@@ -32,7 +37,8 @@ void ConfirmOverwrite(const std::string& name);
 bool IsConfirmation(std::string_view answer);
 
 // Writes `message` as a console line and ends with exit code 99.
-[[noreturn]] void Refuse(std::string_view message);
+[[noreturn]] void Refuse(const rt::Line& message);
+[[noreturn]] void Refuse(const rt::Text& message);
 
 }  // namespace conkit
 

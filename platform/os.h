@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace os {
@@ -46,6 +47,11 @@ struct SystemEncoding {
   // begin a double-byte character in it, as the system steps through text.
   unsigned codePage = 0;
   std::array<bool, 256> leadBytes{};
+  // Whether the platform hands names and the command line over as UTF-8
+  // (Windows: converted from the system's own UTF-16, where every name is
+  // held whole; a lone surrogate keeps its three-byte form). The name rules
+  // then step through UTF-8, and NameBytes gives a name's bytes for a file.
+  bool namesInUtf8 = false;
 };
 SystemEncoding FindSystemEncoding();
 
@@ -70,6 +76,26 @@ Handle StdInput();
 Handle StdOutput();
 Handle StdError();
 bool IsConsole(Handle h);
+
+// Whether a console is written characters rather than bytes: Windows shows
+// what WriteConsoleText hands it whatever the console's code page; POSIX
+// writes bytes to a terminal like to any file.
+bool ConsoleTakesText();
+
+// Writes UTF-8 text to the console `h` as characters, all of it or fails.
+// A failure may come after the console has shown part of it: `done`, when
+// given, tells how much (in the platform's units).
+Error WriteConsoleText(Handle h, std::string_view text, std::size_t* done = nullptr);
+
+// A name as a file or a pipe gets it: POSIX, its bytes unchanged; Windows,
+// the system's conversion to the ANSI code page without look-alike stand-ins
+// ('?' for each character the code page cannot hold).
+std::string NameBytes(std::string_view name);
+
+// Whether the input guard reports a lookup that failed for any reason other
+// than the name's absence (Windows: the system's message ends the run), or
+// counts such a name as missing (POSIX).
+bool ReportsLookupFailures();
 
 // Whether `h` can take writes at all: a standard output bound to no usable
 // device fails here with 105, before any text is buffered for it.

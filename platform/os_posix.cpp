@@ -102,6 +102,20 @@ Handle StdOutput() { return STDOUT_FILENO; }
 Handle StdError() { return STDERR_FILENO; }
 bool IsConsole(Handle h) { return isatty(Fd(h)) == 1; }
 
+// A terminal takes bytes, and the locale's spelling of the texts is already
+// what it shows.
+bool ConsoleTakesText() { return false; }
+Error WriteConsoleText(Handle h, std::string_view text, std::size_t* done) {
+  return Write(h, text.data(), text.size(), done);
+}
+
+// A name is whatever bytes it was given.
+std::string NameBytes(std::string_view name) { return std::string(name); }
+
+// A name the tool cannot reach (no search permission on its folder, ...)
+// is one it cannot read: the guard refuses it as missing.
+bool ReportsLookupFailures() { return false; }
+
 Error CheckOutputHandle(Handle h) {
   // A descriptor closed at start holds the read-only /dev/null of Init.
   int fl = fcntl(Fd(h), F_GETFL);

@@ -12,6 +12,8 @@
 #endif
 #include <windows.h>
 
+#include <cwchar>
+
 #include "platform/faults.h"
 
 namespace os {
@@ -31,6 +33,79 @@ Handle Ours(HANDLE h) { return reinterpret_cast<Handle>(h); }
 // standard handle was passed on, INVALID_HANDLE_VALUE when it cannot say.
 bool IsUnusable(Handle h) { return h == 0 || Win(h) == INVALID_HANDLE_VALUE; }
 
+// Names and the command line cross this edge as UTF-16 on the system's side
+// and UTF-8 on the tool's. A lone surrogate, which Windows allows in a name,
+// keeps its three-byte form (the generalised UTF-8 of such names), so that
+// every name the system holds comes back to it unchanged.
+std::string Utf8FromWide(const wchar_t* text, std::size_t size) {
+  std::string out;
+  out.reserve(size * 3);
+  for (std::size_t i = 0; i < size; ++i) {
+    unsigned long c = static_cast<unsigned short>(text[i]);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < size) {
+      unsigned long low = static_cast<unsigned short>(text[i + 1]);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        ++i;
+      }
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The reverse. A byte that begins no well-formed sequence stands for
+// U+FFFD, which no name holds: such a name is not found.
+std::wstring WideFromUtf8(std::string_view text) {
+  std::wstring out;
+  out.reserve(text.size());
+  const std::size_t n = text.size();
+  auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  auto follows = [&](std::size_t k) { return k < n && (at(k) & 0xC0) == 0x80; };
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char b = at(i);
+    unsigned long c = 0xFFFD;
+    std::size_t len = 1;
+    if (b < 0x80) {
+      c = b;
+    } else if (b >= 0xC2 && b <= 0xDF && follows(i + 1)) {
+      c = ((b & 0x1Fu) << 6) | (at(i + 1) & 0x3Fu);
+      len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF && follows(i + 1) && follows(i + 2)) {
+      c = ((b & 0x0Fu) << 12) | ((at(i + 1) & 0x3Fu) << 6) | (at(i + 2) & 0x3Fu);
+      len = 3;
+      if (c < 0x800) c = 0xFFFD;
+    } else if (b >= 0xF0 && b <= 0xF4 && follows(i + 1) && follows(i + 2) && follows(i + 3)) {
+      c = ((b & 0x07u) << 18) | ((at(i + 1) & 0x3Fu) << 12) | ((at(i + 2) & 0x3Fu) << 6) |
+          (at(i + 3) & 0x3Fu);
+      len = 4;
+      if (c < 0x10000 || c > 0x10FFFF) c = 0xFFFD;
+    }
+    if (c >= 0x10000) {
+      out += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+      out += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<wchar_t>(c);
+    }
+    i += len;
+  }
+  return out;
+}
+
 Error LastError() {
   DWORD e = GetLastError();
   // A failed call that left no number must still read as a failure.
@@ -44,33 +119,34 @@ Error LastError() {
 // makes WriteFile fail without a signal. Nothing to prepare.
 void Init() {}
 
-// The file-name rules, the command-line splitting and the lower-casing step
-// through text as the system does in the process's ANSI code page.
+// The system holds names and the command line in UTF-16 and the tool takes
+// them as UTF-8; the ANSI code page is what names are written in to files
+// and pipes.
 SystemEncoding FindSystemEncoding() {
   SystemEncoding found;
   found.codePage = GetACP();
   for (unsigned b = 0; b < 256; ++b)
     found.leadBytes[b] = IsDBCSLeadByte(static_cast<BYTE>(b)) != 0;
+  found.namesInUtf8 = true;
   return found;
 }
 
+// The UTF-16 command line is the source: the ANSI one is a lossy copy of it,
+// with look-alikes in place of what the code page cannot hold (a full-width
+// quote becomes '"', a yen sign '\').
 bool CommandLineText(std::string* text) {
-  const char* line = GetCommandLineA();
-  text->assign(line != nullptr ? line : "");
+  const wchar_t* line = GetCommandLineW();
+  *text = line != nullptr ? Utf8FromWide(line, wcslen(line)) : std::string();
   return true;
 }
 
 std::string ExecutablePath() {
   // The path is cut to the buffer when it does not fit: grow until it does.
-  std::string path(MAX_PATH, '\0');
+  std::wstring path(MAX_PATH, L'\0');
   for (;;) {
-    DWORD n = GetModuleFileNameA(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    DWORD n = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
     if (n == 0) return "Rowpluck.exe";
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    if (path.size() >= 32768) return path;
+    if (n < path.size() || path.size() >= 32768) return Utf8FromWide(path.data(), n);
     path.resize(path.size() * 2);
   }
 }
@@ -90,6 +166,61 @@ bool IsConsole(Handle h) {
          GetConsoleMode(Win(h), &mode) != 0;
 }
 
+bool ConsoleTakesText() { return true; }
+
+// WriteConsoleW takes at most this many characters at a time on older
+// systems; a longer line goes in several calls.
+constexpr DWORD kConsoleChunk = 8192;
+
+static Error WriteConsoleAll(Handle h, const wchar_t* p, std::size_t size, std::size_t* done) {
+  while (size > 0) {
+    DWORD n = 0;
+    DWORD want = static_cast<DWORD>(size < kConsoleChunk ? size : kConsoleChunk);
+    if (!WriteConsoleW(Win(h), p, want, &n, nullptr)) return LastError();
+    // A console that takes part of a line is handed the rest; one that
+    // takes nothing and reports no error cannot show the line.
+    if (n == 0) return {static_cast<int>(ERROR_WRITE_FAULT), false};
+    p += n;
+    size -= n;
+    *done += n;
+  }
+  return {};
+}
+
+Error WriteConsoleText(Handle h, std::string_view text, std::size_t* done) {
+  std::size_t ignored;
+  if (done == nullptr) done = &ignored;
+  *done = 0;
+  const std::wstring wide = WideFromUtf8(text);
+  if (faults::Fault f; faults::Due(faults::Call::ConsoleWrite, &f)) {
+    // The console showed the first characters, then failed.
+    const std::size_t shown = f.partial < wide.size() ? f.partial : wide.size();
+    if (!IsUnusable(h)) (void)WriteConsoleAll(h, wide.data(), shown, done);
+    return f.error;
+  }
+  if (IsUnusable(h)) return {kNotOpenForOutput, false};
+  return WriteConsoleAll(h, wide.data(), wide.size(), done);
+}
+
+std::string NameBytes(std::string_view name) {
+  const std::wstring wide = WideFromUtf8(name);
+  if (wide.empty()) return {};
+  const UINT codePage = GetACP();
+  // A UTF-8 code page holds every name and takes neither the flag nor a
+  // stand-in character.
+  const bool utf8 = codePage == CP_UTF8;
+  const DWORD flags = utf8 ? 0 : WC_NO_BEST_FIT_CHARS;
+  const char* standIn = utf8 ? nullptr : "?";
+  const int size = static_cast<int>(wide.size());
+  int n = WideCharToMultiByte(CP_ACP, flags, wide.data(), size, nullptr, 0, standIn, nullptr);
+  if (n <= 0) return std::string(name.size(), '?');
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, flags, wide.data(), size, &out[0], n, standIn, nullptr);
+  return out;
+}
+
+bool ReportsLookupFailures() { return true; }
+
 Error CheckOutputHandle(Handle h) {
   // No zero-byte write here: on a pipe it would reach the reader as a
   // message of its own.
@@ -102,8 +233,11 @@ Error CheckOutputHandle(Handle h) {
 
 Error OpenInput(const std::string& name, Handle* out) {
   *out = kNoHandle;
+  // The name is converted before the call is counted: the memory it takes
+  // is not part of the call.
+  const std::wstring wide = WideFromUtf8(name);
   if (Error e; faults::Due(faults::Call::Open, &e)) return e;
-  HANDLE h = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   *out = Ours(h);
@@ -115,8 +249,11 @@ Error OpenInput(const std::string& name, Handle* out) {
 // cut: the share rules make the identity check, and `input` is not needed.
 Error CreateOutput(const std::string& name, Handle, Handle* out) {
   *out = kNoHandle;
+  // The name is converted before the call is counted: the memory it takes
+  // is not part of the call.
+  const std::wstring wide = WideFromUtf8(name);
   if (Error e; faults::Due(faults::Call::Create, &e)) return e;
-  HANDLE h = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   *out = Ours(h);
@@ -200,10 +337,13 @@ Error Close(Handle h) {
 
 Error FileSize(const std::string& name, std::uint64_t* size) {
   *size = 0;
+  // The name is converted before the call is counted: the memory it takes
+  // is not part of the call.
+  const std::wstring wide = WideFromUtf8(name);
   if (Error e; faults::Due(faults::Call::Size, &e)) return e;
   // Read access only, and others may go on reading and writing: the query
   // works on a read-only file and on one another program is writing.
-  HANDLE h = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   DWORD high = 0;
@@ -232,7 +372,6 @@ static bool IsAbsence(DWORD e) {
     case ERROR_BAD_NET_NAME:
     case ERROR_INVALID_NAME:
     case ERROR_BAD_PATHNAME:
-    case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_DIRECTORY:
     case ERROR_NOT_READY:
       return true;
@@ -243,15 +382,21 @@ static bool IsAbsence(DWORD e) {
 
 EntryKind Lookup(const std::string& name, Error* error) {
   if (error) *error = {};
+  const std::wstring wide = WideFromUtf8(name);
   if (Error e; faults::Due(faults::Call::Lookup, &e)) {
     if (error) *error = e;
     return EntryKind::Missing;
   }
   // The directory search reads '*' and '?' as a pattern and would report
-  // whatever it matches first; such a name is no file of its own.
-  if (name.empty() || name.find_first_of("*?") != std::string::npos) return EntryKind::Missing;
-  WIN32_FIND_DATAA found;
-  HANDLE h = FindFirstFileA(name.c_str(), &found);
+  // whatever it matches first; such a name is no file of its own. The
+  // system's own prefixes \\?\ and \\.\ (a literal path, a device path)
+  // are no pattern.
+  if (name.empty()) return EntryKind::Missing;
+  const std::size_t prefix =
+      name.compare(0, 4, "\\\\?\\") == 0 || name.compare(0, 4, "\\\\.\\") == 0 ? 4 : 0;
+  if (name.find_first_of("*?", prefix) != std::string::npos) return EntryKind::Missing;
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW(wide.c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD e = GetLastError();
     if (error && !IsAbsence(e)) *error = {static_cast<int>(e), false};

@@ -36,6 +36,13 @@ std::string_view CodesetInLocaleName(std::string_view locale) {
 }
 
 Charset CharsetOf(const os::SystemEncoding& system) {
+  // Names in UTF-8 from a system that holds them whole; the texts stay
+  // Shift-JIS, the bytes a file or pipe gets from the tool.
+  if (system.namesInUtf8) {
+    Charset cs = Utf8Charset();
+    cs.utf8Texts = false;
+    return cs;
+  }
   if (system.codePage != 0) {
     // The system's own lead bytes; in code page 932 they are the ranges of
     // Cp932Charset, and its full-width capitals fold as well.

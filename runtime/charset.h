@@ -49,8 +49,9 @@ constexpr Charset Utf8Charset() {
 Charset CodePageCharset(const std::array<bool, 256>& leadBytes);
 
 // The charset the platform reports: a POSIX locale whose codeset is UTF-8
-// gives Utf8Charset, any other locale code page 932; Windows gives the lead
-// bytes of its ANSI code page (932 among them).
+// gives Utf8Charset, any other locale code page 932; a system that hands
+// names over in UTF-8 (Windows) gives the UTF-8 name rules with Shift-JIS
+// texts; a code page alone gives its lead bytes (932 among them).
 Charset CharsetOf(const os::SystemEncoding& system);
 
 // Whether a codeset name says UTF-8: "UTF-8", "utf8", in any letter case.

@@ -20,6 +20,7 @@ struct Console {
 };
 
 Console gOut;
+bool gLineLeftOpen = false;
 
 void Attach() {
   if (gOut.attached) return;
@@ -45,21 +46,73 @@ os::Error Buffer(std::string_view text) {
   return {};
 }
 
+os::Error WriteWhole(os::Handle h, bool console, const Line& line) {
+  if (console && os::ConsoleTakesText()) {
+    std::size_t shown = 0;
+    os::Error e = os::WriteConsoleText(h, line.Characters(), &shown);
+    if (e && shown > 0) gLineLeftOpen = true;
+    return e;
+  }
+  const std::string bytes = line.Bytes();
+  return os::Write(h, bytes.data(), bytes.size());
+}
+
 }  // namespace
 
-void WriteConsoleLine(std::string_view text) {
+Line& Line::Add(const Text& text) {
+  pieces_.push_back({Kind::Text, text, {}});
+  return *this;
+}
+
+Line& Line::Add(const Line& other) {
+  pieces_.insert(pieces_.end(), other.pieces_.begin(), other.pieces_.end());
+  return *this;
+}
+
+Line& Line::Plain(std::string_view text) {
+  pieces_.push_back({Kind::Plain, {}, std::string(text)});
+  return *this;
+}
+
+Line& Line::Name(std::string_view name) {
+  pieces_.push_back({Kind::Name, {}, std::string(name)});
+  return *this;
+}
+
+std::string Line::Bytes() const {
+  std::string out;
+  for (const Piece& p : pieces_) {
+    if (p.kind == Kind::Text) out += Local(p.text);
+    else if (p.kind == Kind::Name) out += os::NameBytes(p.bytes);
+    else out += p.bytes;
+  }
+  return out;
+}
+
+std::string Line::Characters() const {
+  std::string out;
+  for (const Piece& p : pieces_) out += p.kind == Kind::Text ? p.text.utf8 : p.bytes;
+  return out;
+}
+
+bool ConsoleLineLeftOpen() { return gLineLeftOpen; }
+
+os::Error WriteLineNow(os::Handle h, const Line& line) {
+  return WriteWhole(h, os::IsConsole(h), line);
+}
+
+void WriteConsoleLine(const Line& line) {
   Attach();
+  Line whole = line;
+  whole.Plain("\r\n");
   os::Error e;
   if (gOut.unusable) {
     // Even a line that would only have been buffered fails at once.
     e = gOut.unusable;
   } else if (gOut.isConsole) {
-    std::string line(text);
-    line += "\r\n";
-    e = os::Write(gOut.handle, line.data(), line.size());
+    e = WriteWhole(gOut.handle, true, whole);
   } else {
-    e = Buffer(text);
-    if (!e) e = Buffer("\r\n");
+    e = Buffer(whole.Bytes());
   }
   if (e) FailInOut(e, RT_CALLER_ADDRESS());
 }

@@ -4,15 +4,60 @@
 #ifndef ROWPLUCK_RUNTIME_CONSOLE_H
 #define ROWPLUCK_RUNTIME_CONSOLE_H
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/os.h"
+#include "runtime/charset.h"
 
 namespace rt {
 
-// Writes `text` unchanged followed by CR LF; a failure ends the run with
-// the failure report.
-void WriteConsoleLine(std::string_view text);
+// A line in pieces: the tool's fixed texts, text that reads the same in
+// every spelling (ASCII, digits), and names as the system holds them. The
+// pieces stay apart until the line is written, because a console shows
+// characters while a file or pipe gets bytes, and each piece has its own
+// way to either.
+class Line {
+ public:
+  Line() = default;
+  explicit Line(const Text& text) { Add(text); }
+
+  Line& Add(const Text& text);
+  Line& Add(const Line& other);
+  // ASCII text, the same bytes in every spelling.
+  Line& Plain(std::string_view text);
+  // A file or program name as the tool holds it.
+  Line& Name(std::string_view name);
+
+  // What a file or pipe gets: the texts in the process's spelling, names
+  // as the platform writes them there.
+  std::string Bytes() const;
+  // What a console shows, as UTF-8: the texts in their readable form,
+  // names as the tool holds them.
+  std::string Characters() const;
+
+ private:
+  enum class Kind { Text, Plain, Name };
+  struct Piece {
+    Kind kind;
+    Text text;          // Kind::Text
+    std::string bytes;  // Kind::Plain and Kind::Name
+  };
+  std::vector<Piece> pieces_;
+};
+
+// Writes `line` followed by CR LF; a failure ends the run with the failure
+// report.
+void WriteConsoleLine(const Line& line);
+
+// Writes `line` to `h` at once, as characters when `h` is a console that
+// takes them, else as bytes.
+os::Error WriteLineNow(os::Handle h, const Line& line);
+
+// Whether a console line was cut short by a failure after part of it was
+// shown: what is written to the console next begins on a line of its own.
+bool ConsoleLineLeftOpen();
 
 // Writes out whatever standard output still buffers.
 os::Error FlushConsole();

@@ -10,40 +10,33 @@
 
 namespace rt {
 
-std::string IoErrorMessage(os::Error error) {
+Line IoErrorMessage(os::Error error) {
   if (!error.native) {
     switch (error.number) {
-      case 2: return std::string(Local(msg::kFileNotFound));
-      case 3: return std::string(Local(msg::kPathNotFound));
-      case 4: return std::string(Local(msg::kTooManyOpenFiles));
-      case 5: return std::string(Local(msg::kAccessDenied));
-      case 100: return std::string(Local(msg::kReadPastEnd));
-      case 101: return std::string(Local(msg::kDiskFull));
-      case 106: return std::string(Local(msg::kNotANumber));
+      case 2: return Line(msg::kFileNotFound);
+      case 3: return Line(msg::kPathNotFound);
+      case 4: return Line(msg::kTooManyOpenFiles);
+      case 5: return Line(msg::kAccessDenied);
+      case 100: return Line(msg::kReadPastEnd);
+      case 101: return Line(msg::kDiskFull);
+      case 106: return Line(msg::kNotANumber);
       default: break;
     }
   }
-  std::string out(Local(msg::kIoErrorOpen));
-  out += IntToText(error.number);
-  out += msg::kIoErrorClose;
-  return out;
+  return Line(msg::kIoErrorOpen).Plain(IntToText(error.number)).Plain(msg::kIoErrorClose);
 }
 
-std::string FailureReportText(std::string_view kind, std::string_view program,
-                              std::uint32_t location, std::string_view message) {
+Line FailureReport(std::string_view kind, std::string_view program, std::uint32_t location,
+                   const Line& message) {
   char hex[9];
   std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(location));
-  std::string out(kind);
-  out += Local(msg::kReportModule);
-  out += program;
-  out += Local(msg::kReportAt);
-  out += hex;
-  out += Local(msg::kReportOccurred);
-  out += "\r\n";
-  out += message;
-  if (!message.empty() && message.back() != '.') out += '.';
-  out += "\r\n";
-  return out;
+  Line out;
+  out.Plain(kind).Add(msg::kReportModule).Name(program).Add(msg::kReportAt).Plain(hex);
+  out.Add(msg::kReportOccurred).Plain("\r\n").Add(message);
+  // The messages end in a letter, a digit or ')' in every spelling.
+  const std::string last = message.Bytes();
+  if (!last.empty() && last.back() != '.') out.Plain(".");
+  return out.Plain("\r\n");
 }
 
 void EndProcess(int code) {
@@ -55,15 +48,18 @@ static std::uint32_t Location(const void* where) {
   return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(where));
 }
 
-[[noreturn]] static void Report(std::string_view kind, std::string_view message,
-                                const void* where) {
+[[noreturn]] static void Report(std::string_view kind, const Line& message, const void* where) {
   // Memory can run out before the arguments are taken in: the program's
   // name is then asked for anew.
   const std::string exe = Arg(0).empty() ? os::ExecutablePath() : Arg(0);
-  std::string program(FileNamePart(exe, os::SlashIsPathSeparator(), ActiveCharset()));
-  std::string text = FailureReportText(kind, program, Location(where), message);
-  (void)os::Write(os::StdError(), text.data(), text.size());
-  (void)os::Write(os::StdError(), "\r\n", 2);
+  std::string_view program = FileNamePart(exe, os::SlashIsPathSeparator(), ActiveCharset());
+  // A console line cut short leaves the cursor behind its last character;
+  // the report on the same screen begins on a line of its own.
+  Line report;
+  if (ConsoleLineLeftOpen() && os::IsConsole(os::StdError())) report.Plain("\r\n");
+  report.Add(FailureReport(kind, program, Location(where), message));
+  (void)WriteLineNow(os::StdError(), report);
+  (void)WriteLineNow(os::StdError(), Line().Plain("\r\n"));
   os::Exit(1);
 }
 
@@ -76,7 +72,7 @@ void FailInOut(os::Error error, const void* where) {
 
 void FailOutOfMemory(const void* where) {
   if (os::Error flush = FlushConsole()) Report(msg::kKindInOut, IoErrorMessage(flush), where);
-  Report(msg::kKindOutOfMemory, Local(msg::kOutOfMemory), where);
+  Report(msg::kKindOutOfMemory, Line(msg::kOutOfMemory), where);
 }
 
 }  // namespace rt

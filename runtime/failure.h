@@ -8,16 +8,17 @@
 #include <string_view>
 
 #include "platform/os.h"
+#include "runtime/console.h"
 
 namespace rt {
 
 // The message shown for a failed file or console operation.
-std::string IoErrorMessage(os::Error error);
+Line IoErrorMessage(os::Error error);
 
 // The report's first write: two lines, the second ending in CR LF. A "." is
-// added after a message whose last byte is not one.
-std::string FailureReportText(std::string_view kind, std::string_view program,
-                              std::uint32_t location, std::string_view message);
+// added after a message whose last byte is not one. `program` is a name.
+Line FailureReport(std::string_view kind, std::string_view program, std::uint32_t location,
+                   const Line& message);
 
 // Writes out buffered console text, then exits with `code`. Files the tool
 // opened itself are neither flushed nor closed.

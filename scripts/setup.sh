@@ -22,9 +22,10 @@ build=(cmake ninja-build g++)
 package=("${build[@]}" libgtest-dev dpkg-dev build-essential debhelper lintian)
 # The cross compiler and Wine; the native build too, since the end-to-end
 # suite that drives Rowpluck.exe is a program of this machine. locales
-# gives Wine code page 932; unzip and python3 check the zip and the .exe.
+# gives Wine code page 932; unzip and python3 check the zip and the .exe;
+# tmux gives Wine's console a terminal whose screen the tests read back.
 windows=("${build[@]}" libgtest-dev googletest
-         g++-mingw-w64-x86-64-posix wine wine64 locales unzip python3)
+         g++-mingw-w64-x86-64-posix wine wine64 locales unzip python3 tmux)
 # clang and its run-time build the fuzz targets; groff-base and man-db
 # check the manual page and find it once the package is installed.
 test=("${package[@]}" "${windows[@]}" valgrind clang libclang-rt-14-dev groff-base man-db)

@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 root=$PWD
 start=$SECONDS
 
-for tool in x86_64-w64-mingw32-g++-posix wine wineserver localedef; do
+for tool in x86_64-w64-mingw32-g++-posix wine wineserver localedef tmux; do
   if ! command -v "$tool" >/dev/null; then
     echo "test-windows.sh: $tool is missing (scripts/setup.sh windows installs it)" >&2
     exit 1
@@ -91,6 +91,22 @@ echo "=== windows end-to-end tests in code page 1252 (Rowpluck.exe under Wine)"
 ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
 ROWPLUCK_CODEPAGE=1252 \
   western build/release/tests/rowpluck_e2e_tests --gtest_brief=1 --gtest_filter='WindowsCodePage.*'
+
+# --- Names and consoles: every name the system holds, every console's screen
+echo "=== windows names in code page 1252 (Rowpluck.exe under Wine)"
+# Names the ANSI code page cannot hold reach their files in either code
+# page; the table above ran the code page 932 rows with the whole suite.
+ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
+ROWPLUCK_CODEPAGE=1252 \
+  western build/release/tests/rowpluck_e2e_tests --gtest_brief=1 \
+  --gtest_filter='WindowsNames.*'
+
+echo "=== console screens (Rowpluck.exe in Wine's console, read back through tmux)"
+# A Western console (437), a Japanese one (932) and the Japanese one
+# switched to UTF-8 (chcp 65001) show the same characters.
+scripts/check-console-screens.sh "$root/build/windows/Rowpluck.exe" \
+  "$root/build/windows/tests/Rowpluck-faults.exe" "$scratch"
+# --- end of names and consoles
 
 echo "=== windows package"
 # The zip holds the statically linked program, which needs no DLL beyond

@@ -46,7 +46,20 @@ struct FaultCase {
 
 std::vector<FaultCase> Cases() {
   const std::string question = e2e::Question("in.csv");
+  // A lookup of the input that fails for another reason than the name's
+  // absence (206: the name is longer than the system takes): Windows says
+  // what failed; POSIX refuses a name it cannot reach as missing.
+  const FaultCase inputLookup =
+      e2e::WindowsTarget()
+          ? FaultCase{"input lookup fails", "lookup:1=206", {"in.txt"}, false, "",
+                      Report(IoError(206)), 1, nullptr}
+          : FaultCase{"input lookup fails", "lookup:1=206", {"in.txt"}, false,
+                      Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)), "", 99, nullptr};
   return {
+      inputLookup,
+      // The output's lookup may hide an existing file: never a refusal, and
+      // nothing is cut.
+      {"output lookup fails", "lookup:2=206", {"in.txt"}, true, "", Report(IoError(206)), 1, "old"},
       {"size query fails", "size:1=5", {"in.txt"}, false, "", Report(e2e::T(rt::msg::kAccessDenied)), 1,
        nullptr},
       {"opening the input fails", "open:1=32", {"in.txt"}, false, "", Report(IoError(32)), 1,

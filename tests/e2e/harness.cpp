@@ -52,7 +52,7 @@ std::string Convert(const std::string& bytes, const char* from, const char* to) 
 
 std::string CodePageName() { return "CP" + std::to_string(WindowsCodePage()); }
 
-void ListInto(const std::string& root, const std::string& rel, Files& files) {
+void ListInto(const std::string& root, const std::string& rel, Files& files, bool hostNames) {
   DIR* d = opendir((root + "/" + rel).c_str());
   if (!d) return;
   while (dirent* e = readdir(d)) {
@@ -63,9 +63,9 @@ void ListInto(const std::string& root, const std::string& rel, Files& files) {
     struct stat st;
     if (lstat(full.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
-      ListInto(root, relName, files);
+      ListInto(root, relName, files, hostNames);
     } else if (S_ISREG(st.st_mode)) {
-      std::string key = WindowsTarget() ? Convert(relName, "UTF-8", CodePageName().c_str()) : relName;
+      std::string key = WindowsTarget() && !hostNames ? Convert(relName, "UTF-8", CodePageName().c_str()) : relName;
       files[key] = ReadFile(full);
     }
   }
@@ -152,7 +152,13 @@ std::string ReadFile(const std::string& path) {
 
 Files ListFiles(const std::string& dir) {
   Files files;
-  ListInto(dir, "", files);
+  ListInto(dir, "", files, false);
+  return files;
+}
+
+Files ListHostFiles(const std::string& dir) {
+  Files files;
+  ListInto(dir, "", files, true);
   return files;
 }
 
@@ -164,7 +170,7 @@ Result RunIn(const std::string& dir, const Run& run) {
 
   std::vector<std::string> argv = SplitWords(Env("ROWPLUCK_LAUNCHER"));
   argv.push_back(run.exe.empty() ? Env("ROWPLUCK_EXE") : run.exe);
-  for (const std::string& a : run.args) argv.push_back(HostName(a));
+  for (const std::string& a : run.args) argv.push_back(run.hostArgs ? a : HostName(a));
   std::vector<char*> cargv;
   for (std::string& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);

@@ -33,6 +33,9 @@ struct Run {
   // caller's locale. (The Windows build keeps the locale its Wine session
   // was started with: that gives its code page.)
   std::vector<std::string> locale = {"LC_ALL=C"};
+  // The arguments are spelled as the host spells names (UTF-8), not in the
+  // code page: for names the code page cannot hold.
+  bool hostArgs = false;
 };
 
 struct Result {
@@ -69,6 +72,10 @@ std::string ReadFile(const std::string& path);
 // All regular files below `dir` (names relative to it, spelled as the
 // program spells them), with their bytes.
 Files ListFiles(const std::string& dir);
+
+// The same with the names as the host file system spells them (UTF-8),
+// also for names the program's code page cannot hold.
+Files ListHostFiles(const std::string& dir);
 
 // Fails the running test for every file of `dir` that is missing, extra or
 // holds other bytes than `expected` says.

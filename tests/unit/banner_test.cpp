@@ -34,8 +34,12 @@ TEST(Banner, NameMismatchNotice) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.actual);
-    EXPECT_EQ(conkit::NameMismatchNotice("Rowpluck", " ", c.actual, c.suffix, rt::Cp932Charset()),
+    bool shown = false;
+    EXPECT_EQ(conkit::NameMismatchNotice("Rowpluck", " ", c.actual, c.suffix, rt::Cp932Charset(),
+                                         &shown)
+                  .Bytes(),
               c.notice);
+    EXPECT_EQ(shown, *c.notice != '\0');
   }
 }
 

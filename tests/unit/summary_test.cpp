@@ -47,7 +47,9 @@ TEST(RunSummary, PadsCountersToTheWidthOfInputCount) {
     auto label = [&](const rt::Text& t) { return std::string(t.*cs.spelling); };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.values[0]);
-      std::vector<std::string> lines = app::RunSummaryLines("in.txt", "in.csv", c.state);
+      std::vector<std::string> lines;
+      for (const rt::Line& l : app::RunSummaryLines("in.txt", "in.csv", c.state))
+        lines.push_back(l.Bytes());
       ASSERT_EQ(lines.size(), 7u);
       EXPECT_EQ(lines[0], label(m::kSummaryInputFile) + "in.txt");
       for (int i = 0; i < 5; ++i) EXPECT_EQ(lines[i + 1], label(*labels[i]) + c.values[i]);

@@ -264,3 +264,65 @@ TEST(Charset, FromTheCodePage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A system that hands names over in UTF-8 (Windows, from its UTF-16) gets
+// the UTF-8 name rules and keeps its Shift-JIS texts, whatever its code page.
+TEST(Charset, NamesInUtf8) {
+  for (unsigned codePage : {932u, 1252u}) {
+    SCOPED_TRACE(codePage);
+    os::SystemEncoding system;
+    system.codePage = codePage;
+    system.leadBytes = codePage == 932 ? rt::Cp932Charset().leadBytes : std::array<bool, 256>{};
+    system.namesInUtf8 = true;
+    const rt::Charset cs = rt::CharsetOf(system);
+    EXPECT_FALSE(cs.utf8Texts);
+    EXPECT_EQ(cs.leadBytes, (std::array<bool, 256>{}));
+  }
+}
+
+// Names the ANSI code page can hold get the same default output name and
+// the same file-name part under the UTF-8 rules as under the code page's:
+// each row spells one name in code page 932 (Shift-JIS) and in UTF-8.
+TEST(FileNames, Utf8RulesAgreeWithCodePage932) {
+  const struct {
+    const char* sjis;
+    const char* utf8;
+    const char* outputSjis;
+    const char* outputUtf8;
+    const char* partSjis;
+    const char* partUtf8;
+  } cases[] = {
+      // ソ and 表 end in 0x5C in Shift-JIS: no separator there.
+      {"data.\x83\x5C", "data.ソ", "data.csv", "data.csv", "data.\x83\x5C", "data.ソ"},
+      {"\x95\x5C.txt", "表.txt", "\x95\x5C.csv", "表.csv", "\x95\x5C.txt", "表.txt"},
+      {"\x95\x5C\\a.txt", "表\\a.txt", "\x95\x5C\\a.csv", "表\\a.csv", "a.txt", "a.txt"},
+      {"C:\\\x83\x5C\\\x95\x5C", "C:\\ソ\\表", "C:\\\x83\x5C\\\x95\x5C.csv", "C:\\ソ\\表.csv",
+       "\x95\x5C", "表"},
+      {"\x82\xA0.csv", "あ.csv", "\x82\xA0.csv.csv", "あ.csv.csv", "\x82\xA0.csv", "あ.csv"},
+      {"a.\x83\x5C\\b", "a.ソ\\b", "a.\x83\x5C\\b.csv", "a.ソ\\b.csv", "b", "b"},
+      {"\x82\x60.\x82\x61", "Ａ.Ｂ", "\x82\x60.csv", "Ａ.csv", "\x82\x60.\x82\x61", "Ａ.Ｂ"},
+      // UTF-8 bytes that are lead bytes of code page 932 (語 ends in 0x9E,
+      // ぁ is E3 81 81): under the UTF-8 rules they never hide a separator.
+      {"\x8C\xEA.txt", "語.txt", "\x8C\xEA.csv", "語.csv", "\x8C\xEA.txt", "語.txt"},
+      {"\x82\x9F\\a.txt", "ぁ\\a.txt", "\x82\x9F\\a.csv", "ぁ\\a.csv", "a.txt", "a.txt"},
+      // A half-width katakana is one byte in Shift-JIS.
+      {"\xB1.txt", "ｱ.txt", "\xB1.csv", "ｱ.csv", "\xB1.txt", "ｱ.txt"},
+  };
+  os::SystemEncoding windows;
+  windows.codePage = 932;
+  windows.leadBytes = rt::Cp932Charset().leadBytes;
+  windows.namesInUtf8 = true;
+  const rt::Charset utf8Names = rt::CharsetOf(windows);
+  const rt::Charset cp932 = rt::Cp932Charset();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(conkit::AddOrChangeExt(c.sjis, ".csv", false, cp932), c.outputSjis);
+    EXPECT_EQ(conkit::AddOrChangeExt(c.utf8, ".csv", false, utf8Names), c.outputUtf8);
+    EXPECT_EQ(rt::FileNamePart(c.sjis, false, cp932), c.partSjis);
+    EXPECT_EQ(rt::FileNamePart(c.utf8, false, utf8Names), c.partUtf8);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The console screens of the Windows build: each run inside its own tmux
+# session, where Wine's console draws into the terminal, and the screen read
+# back as text (tmux capture-pane) compared with tests/console/<case>.txt.
+# Every case runs in three consoles: a Western locale (ANSI 1252, console
+# 437), a Japanese one (932) and the Japanese one switched to UTF-8 with
+# `chcp 65001` inside `wine cmd`, where the screen begins with cmd's line
+# about the new code page. A console shows characters whatever its code
+# page, so all three screens read the same.
+#
+# Usage: check-console-screens.sh EXE FAULTY_EXE LOCPATH
+# Runs inside a Wine session (WINEPREFIX set, its server running); needs tmux.
+set -euo pipefail
+exe=$1 faulty=$2 locpath=$3
+root=$(cd "$(dirname "$0")/.." && pwd)
+expected_dir=$root/tests/console
+work=$(mktemp -d /tmp/rowpluck-screens.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+failures=0
+shown=0
+
+# A Windows path of a host path (Wine maps the drive Z: onto the root).
+winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+# screen NAME LOCALE CHCP INPUT FAULTS -- ARGS...: runs the program (or its
+# test build, when FAULTS is set) in a fresh folder holding é.txt, あ.txt and
+# an existing データ.csv, types INPUT and Enter once it asks, and compares the
+# screen with tests/console/NAME.txt.
+screen() {
+  local name=$1 locale=$2 chcp=$3 input=$4 faults=$5
+  shift 6
+  local dir=$work/$name-$locale-$chcp
+  mkdir -p "$dir"
+  printf 'a,b\r\n' >"$dir/é.txt"
+  printf 'a,b\r\n' >"$dir/あ.txt"
+  printf 'old' >"$dir/データ.csv"
+  local program=$exe
+  [ -z "$faults" ] || program=$faulty
+  local args=""
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  local run
+  if [ "$chcp" = 65001 ]; then
+    # cmd takes one command line; the names travel in it as UTF-16.
+    run="wine cmd /c $(printf '%q' "chcp 65001 & $(winpath "$program")$args")"
+  else
+    run="wine $(printf '%q' "$program")$args"
+  fi
+  # A server of its own for each screen, its socket in the scratch folder.
+  local socket=$work/tmux-$shown
+  shown=$((shown + 1))
+  tmux -S "$socket" new-session -d -x 110 -y 40 -c "$dir" \
+    "env LOCPATH=$locpath LC_ALL=$locale.UTF-8 ROWPLUCK_FAULTS='$faults' bash --norc --noprofile -c $(printf '%q' "$run; echo \"[exit \$?]\"; sleep 600")"
+  local capture="" asked=false
+  for _ in $(seq 300); do
+    sleep 0.1
+    capture=$(tmux -S "$socket" capture-pane -p)
+    if ! $asked && [ -n "$input" ] && grep -q '(Yes/No):' <<<"$capture"; then
+      tmux -S "$socket" send-keys "$input" Enter
+      asked=true
+    fi
+    grep -q '^\[exit [0-9]*\]' <<<"$capture" && break
+  done
+  tmux -S "$socket" kill-server 2>/dev/null || true
+  # The report's location is an address in the build: blanked. Trailing
+  # blank lines of the pane go.
+  capture=$(sed -E 's/ の [0-9A-F]{8} で/ の 00000000 で/' <<<"$capture" |
+    sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
+  local want
+  want=$(cat "$expected_dir/$name.txt")
+  if [ "$chcp" = 65001 ]; then want="現在のコード ページ: 65001"$'\n'"$want"; fi
+  local label="$name ($locale${chcp:+, chcp $chcp})"
+  if [ "$capture" = "$want" ]; then
+    echo "screen $label: as expected"
+  else
+    echo "screen $label: differs" >&2
+    diff <(printf '%s\n' "$want") <(printf '%s\n' "$capture") >&2 || true
+    failures=$((failures + 1))
+  fi
+  if [ -n "${ROWPLUCK_SHOW_SCREENS:-}" ]; then
+    printf -- '--- %s\n%s\n' "$label" "$capture"
+  fi
+}
+
+for console in en_US: ja_JP: ja_JP:65001; do
+  locale=${console%%:*} chcp=${console#*:}
+  screen usage "$locale" "$chcp" "" "" --
+  screen summary-accented "$locale" "$chcp" "" "" -- é.txt
+  screen summary-hiragana "$locale" "$chcp" "" "" -- あ.txt
+  screen question-refused "$locale" "$chcp" n "" -- あ.txt /OL1 データ.csv
+  screen guard-missing "$locale" "$chcp" "" "" -- missing.txt
+  screen failure-report "$locale" "$chcp" "" "write:1=112" -- é.txt new.csv
+  # The console takes the first 7 characters of the usage screen's second
+  # line and then fails: they stay shown, and the report follows them.
+  screen console-cut-short "$locale" "$chcp" "" "console:2=29/7" --
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "check-console-screens.sh: $failures screens differ" >&2
+  exit 1
+fi
+echo "console screens: all $shown as expected"
