@@ -77,8 +77,13 @@ SystemEncoding FindSystemEncoding() {
   }
   if (found.locale.empty()) found.locale = "C";
   if (locale_t installed = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
-    const char* codeset = nl_langinfo_l(CODESET, installed);
+    // Asked of this thread's locale for a moment, not with nl_langinfo_l:
+    // a statically linked C library answers that one from the locale in use
+    // (the C locale), whatever locale it is given.
+    locale_t previous = uselocale(installed);
+    const char* codeset = nl_langinfo(CODESET);
     found.localeCodeset = codeset != nullptr ? codeset : "";
+    uselocale(previous);
     freelocale(installed);
   }
   return found;
