@@ -5,11 +5,13 @@
 #include "platform/os.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,11 +93,19 @@ SystemEncoding FindSystemEncoding() {
 
 bool CommandLineText(std::string*) { return false; }
 
+// The file that runs, as the kernel names it. Where /proc is missing (a
+// minimal chroot or container), the path the program was started by is
+// resolved through its links instead, which names the same file: the name
+// notice and the failure report come out alike with and without /proc.
 std::string ExecutablePath() {
-  char buf[4096];
+  char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
-  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf) return "Rowpluck";
-  return std::string(buf, static_cast<std::size_t>(n));
+  if (n > 0 && static_cast<std::size_t>(n) < sizeof buf)
+    return std::string(buf, static_cast<std::size_t>(n));
+  const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  if (started == nullptr || *started == '\0') return "Rowpluck";
+  if (realpath(started, buf) != nullptr) return buf;
+  return started;
 }
 
 bool SlashIsPathSeparator() { return true; }
