@@ -16,10 +16,12 @@
 #                                           dpkg-buildpackage from a clean copy
 #                                           of the tree (its test suites run)
 #   SHA256SUMS                              sha256sum -c SHA256SUMS checks them
-#   debian/                                 the package build's .changes,
-#                                           .buildinfo and log, for lintian
+#   debian/                                 what the package build wrote
+#                                           (.changes, .buildinfo, the debug
+#                                           symbols) and its log, for lintian
 #
-# --only builds the named artefacts alone (SHA256SUMS then lists those).
+# --only builds the named artefacts alone; SHA256SUMS lists every artefact
+# of this version in OUT-DIR, those of an earlier run included.
 # The tarball's bytes depend only on the sources: file times are the date of
 # the last debian/changelog entry, owners are root.
 set -euo pipefail
@@ -65,7 +67,6 @@ scratch=$(mktemp -d /tmp/rowpluck-release.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-artefacts=()
 
 if wants tarball; then
   echo "=== Linux tarball (static build)"
@@ -78,7 +79,6 @@ if wants tarball; then
   tar --sort=name --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX \
       --mtime="@$SOURCE_DATE_EPOCH" --format=gnu -C "$scratch" -cf - "$name" |
     gzip -n -9 >"$out/$name.tar.gz"
-  artefacts+=("$name.tar.gz")
 fi
 
 if wants zip; then
@@ -88,7 +88,6 @@ if wants zip; then
   (cd build/windows && cpack -G ZIP >/dev/null)
   name=rowpluck-$version-win64.zip
   cp "build/windows/$name" "$out/$name"
-  artefacts+=("$name")
 fi
 
 if wants deb; then
@@ -111,11 +110,18 @@ if wants deb; then
     exit 1
   fi
   base=rowpluck_${version}_$(dpkg --print-architecture)
-  mv "$scratch/$base.deb" "$scratch/$base.changes" "$scratch/$base.buildinfo" "$out/debian/"
+  # With the package: its debug symbols, .changes and .buildinfo.
+  mv "$scratch"/*_"${version}"_*.* "$out/debian/"
   cp "$out/debian/$base.deb" "$out/$base.deb"
-  artefacts+=("$base.deb")
 fi
 
-(cd "$out" && sha256sum -- "${artefacts[@]}" >SHA256SUMS)
+# The checksums of this version's artefacts in OUT-DIR, the ones an earlier
+# run built included, so that --only replaces one and keeps the others.
+listed=()
+for name in "rowpluck-$version-linux-$(uname -m).tar.gz" "rowpluck-$version-win64.zip" \
+            "rowpluck_${version}_$(dpkg --print-architecture).deb"; do
+  [ ! -e "$out/$name" ] || listed+=("$name")
+done
+(cd "$out" && sha256sum -- "${listed[@]}" >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS)
 echo "=== $out"
-(cd "$out" && ls -l -- "${artefacts[@]}" SHA256SUMS && cat SHA256SUMS)
+(cd "$out" && ls -l -- "${listed[@]}" SHA256SUMS && cat SHA256SUMS)
