@@ -10,7 +10,9 @@
 # informational, pedantic and experimental ones included), installs with
 # dpkg -i, puts both rowpluck and Rowpluck on PATH with the usage screen of
 # the tested build and no name notice, lets man find the page under both
-# names, and removes cleanly.
+# names, and removes cleanly. The install runs only as root and only where
+# no rowpluck is installed: one that the machine has is never replaced or
+# removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -69,8 +71,23 @@ if [ "$(id -u)" != 0 ]; then
   echo "not root: dpkg -i skipped"
   exit 0
 fi
-if dpkg-query -W -f='${Status}' rowpluck 2>/dev/null | grep -q ' installed$'; then
-  echo "rowpluck is installed here: the test replaces it and removes it afterwards"
+# A rowpluck that the machine already has is left alone: dpkg -i would
+# replace it and the purge below would remove it. That is the package in
+# any state (configuration files left included), or files of another origin
+# at the package's paths, which dpkg would overwrite and then delete.
+found=()
+status=$(dpkg-query -W -f='${db:Status-Abbrev}' rowpluck 2>/dev/null || true)
+if [ -n "$status" ] && [ "${status:0:2}" != un ]; then
+  found+=("the package rowpluck (dpkg status ${status% })")
+fi
+while read -r path; do
+  if [ -e "$path" ] || [ -L "$path" ]; then found+=("$path"); fi
+done < <(dpkg-deb --fsys-tarfile "$deb" | tar -tf - | sed -n 's|^\./\(.*[^/]\)$|/\1|p')
+if [ ${#found[@]} -gt 0 ]; then
+  echo "rowpluck is installed here, so the package is not installed over it:"
+  printf '  %s\n' "${found[@]}"
+  echo "dpkg -i skipped (remove rowpluck first to run this part)"
+  exit 0
 fi
 installed_here=yes
 dpkg -i "$deb" >/dev/null
