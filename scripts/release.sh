@@ -26,7 +26,6 @@
 # the last debian/changelog entry, owners are root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 
 parts=()
 out=

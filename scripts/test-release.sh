@@ -74,13 +74,14 @@ lrwxr-xr-x 0/0 $top/share/man/man1/Rowpluck.1 -> rowpluck.1
 $want"
 tar -xzf "$dist/$tarball" -C "$scratch"
 unpacked=$scratch/$top
-cmp LICENSE "$unpacked/LICENSE" && cmp README.md "$unpacked/README.md" &&
-  cmp doc/rowpluck.1 "$unpacked/share/man/man1/rowpluck.1" || fail "the tarball's texts are not the tree's"
+for text in LICENSE README.md doc/rowpluck.1:share/man/man1/rowpluck.1; do
+  cmp "${text%%:*}" "$unpacked/${text#*:}" || fail "the tarball's ${text#*:} is not the tree's"
+done
 exe=$unpacked/bin/Rowpluck
 # ldd exits with 1 for a static program; its words are what a user sees.
-ldd_says=$(ldd "$exe" 2>&1 || true)
+ldd_says=$(ldd "$exe" 2>&1 | sed 's/^[[:space:]]*//' || true)
 echo "ldd: $ldd_says"
-[ "$(echo $ldd_says)" = "not a dynamic executable" ] || fail "the tarball's program is dynamic"
+[ "$ldd_says" = "not a dynamic executable" ] || fail "the tarball's program is dynamic"
 if readelf -lW "$exe" | grep -q INTERP || readelf -dW "$exe" | grep -q NEEDED; then
   fail "the tarball's program asks for a program interpreter or a shared library"
 fi
@@ -154,11 +155,15 @@ while IFS='|' read -r locale program args stdout; do
   n=$((n + 1))
   for mode in outside $proc_modes; do
     dir=$scratch/case$n-$mode
-    mkdir -p "$dir/bin"
+    mkdir "$dir"
     [ "$mode" != mounted ] || mkdir "$dir/proc"
-    cp "$exe" "$dir/bin/Rowpluck"
-    ln -s Rowpluck "$dir/bin/rowpluck"
-    [ "$program" != extract ] || { rm -r "$dir/bin"; cp "$exe" "$dir/extract"; }
+    if [ "$program" = extract ]; then
+      cp "$exe" "$dir/extract"
+    else
+      mkdir "$dir/bin"
+      cp "$exe" "$dir/bin/Rowpluck"
+      ln -s Rowpluck "$dir/bin/rowpluck"
+    fi
     printf '%s\n' "$input" >"$dir/in.txt"
     run_case "$dir" "$mode" "$locale" "$program" "$args" "$stdout"
     # What the run left: every file but the program, with its bytes.
