@@ -5,11 +5,13 @@
 #include "platform/os.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,8 +79,13 @@ SystemEncoding FindSystemEncoding() {
   }
   if (found.locale.empty()) found.locale = "C";
   if (locale_t installed = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
-    const char* codeset = nl_langinfo_l(CODESET, installed);
+    // Asked of this thread's locale for a moment, not with nl_langinfo_l:
+    // a statically linked C library answers that one from the locale in use
+    // (the C locale), whatever locale it is given.
+    locale_t previous = uselocale(installed);
+    const char* codeset = nl_langinfo(CODESET);
     found.localeCodeset = codeset != nullptr ? codeset : "";
+    uselocale(previous);
     freelocale(installed);
   }
   return found;
@@ -86,11 +93,19 @@ SystemEncoding FindSystemEncoding() {
 
 bool CommandLineText(std::string*) { return false; }
 
+// The file that runs, as the kernel names it. Where /proc is missing (a
+// minimal chroot or container), the path the program was started by is
+// resolved through its links instead, which names the same file: the name
+// notice and the failure report come out alike with and without /proc.
 std::string ExecutablePath() {
-  char buf[4096];
+  char buf[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
-  if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf) return "Rowpluck";
-  return std::string(buf, static_cast<std::size_t>(n));
+  if (n > 0 && static_cast<std::size_t>(n) < sizeof buf)
+    return std::string(buf, static_cast<std::size_t>(n));
+  const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+  if (started == nullptr || *started == '\0') return "Rowpluck";
+  if (realpath(started, buf) != nullptr) return buf;
+  return started;
 }
 
 bool SlashIsPathSeparator() { return true; }

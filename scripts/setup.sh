@@ -27,8 +27,10 @@ package=("${build[@]}" libgtest-dev dpkg-dev build-essential debhelper lintian)
 windows=("${build[@]}" libgtest-dev googletest
          g++-mingw-w64-x86-64-posix wine wine64 locales unzip python3 tmux)
 # clang and its run-time build the fuzz targets; groff-base and man-db
-# check the manual page and find it once the package is installed.
-test=("${package[@]}" "${windows[@]}" valgrind clang libclang-rt-14-dev groff-base man-db)
+# check the manual page and find it once the package is installed;
+# licensecheck reads the licence of the release artefacts.
+test=("${package[@]}" "${windows[@]}" valgrind clang libclang-rt-14-dev groff-base man-db
+      licensecheck)
 
 dry_run=no
 wanted=()

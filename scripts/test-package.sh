@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Checks the release artefacts: the manual page lints clean, every command
-# shown in README.md gives the output shown there, and the Debian package
-# builds from a clean copy of the tree with dpkg-buildpackage, is
-# lintian-clean (no error, no warning), installs with dpkg -i, puts both
-# rowpluck and Rowpluck on PATH with the usage screen of the tested build
-# and no name notice, lets man find the page under both names, and removes
-# cleanly.
+# Checks the release artefacts that a Debian user meets:
+#
+#   scripts/test-package.sh [DIST-DIR]
+#
+# The manual page lints clean, every command shown in README.md gives the
+# output shown there, and the Debian package (the one in DIST-DIR, written
+# by scripts/release.sh; without DIST-DIR one built here with
+# `scripts/release.sh --only deb`) is lintian-clean (no tag at all, the
+# informational, pedantic and experimental ones included), installs with
+# dpkg -i, puts both rowpluck and Rowpluck on PATH with the usage screen of
+# the tested build and no name notice, lets man find the page under both
+# names, and removes cleanly. The install runs only as root and only where
+# no rowpluck is installed: one that the machine has is never replaced or
+# removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,17 +29,6 @@ cmake --build build/release --target Rowpluck >/dev/null
 python3 scripts/check-readme.py
 
 echo "=== Debian package"
-# The package has the program's own version: the source is native, so
-# debian/changelog and the CMake project name the same number.
-version=$(dpkg-parsechangelog -S Version)
-project=$(sed -n 's/^project(Rowpluck VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-if [ "$version" != "$project" ]; then
-  echo "debian/changelog has version $version, CMakeLists.txt $project" >&2
-  exit 1
-fi
-# dpkg-buildpackage writes into the tree and leaves the package beside it:
-# build from a copy of the tracked and new files, so the working tree stays
-# as it is and nothing of an earlier build leaks in.
 scratch=$(mktemp -d /tmp/rowpluck-deb.XXXXXX)
 installed_here=no
 finish() {
@@ -44,42 +40,54 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-src=$scratch/rowpluck-$version
-mkdir "$src"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$src"
+if [ $# -gt 0 ]; then
+  dist=$(cd "$1" && pwd)
 else
-  tar -cf - --exclude=./build --exclude=./bench/data . | tar -xf - -C "$src"
+  dist=$scratch/dist
+  ./scripts/release.sh --only deb "$dist"
 fi
-if ! (cd "$src" && dpkg-buildpackage -us -uc -b) >"$scratch/build.log" 2>&1; then
-  cat "$scratch/build.log"
-  echo "dpkg-buildpackage failed" >&2
-  exit 1
-fi
-arch=$(dpkg --print-architecture)
-deb=$scratch/rowpluck_${version}_${arch}.deb
+version=$(dpkg-parsechangelog -S Version)
+base=rowpluck_${version}_$(dpkg --print-architecture)
+deb=$dist/$base.deb
+cmp "$deb" "$dist/debian/$base.deb"
 dpkg-deb -c "$deb"
 
 echo "=== lintian"
-# Every tag is shown, informational and pedantic ones too; an error or a
-# warning fails the test.
+# Every tag is shown, informational, pedantic and experimental ones too, and
+# any tag fails the test.
 set +e
-lintian --info --display-info --pedantic --fail-on error,warning \
-  "$scratch/rowpluck_${version}_${arch}.changes" 2>&1 | grep -v '^running with root privileges'
+lintian --info --display-info --display-experimental --pedantic \
+  --fail-on error,warning,info,pedantic,experimental \
+  "$dist/debian/$base.changes" 2>&1 | grep -v '^running with root privileges'
 status=${PIPESTATUS[0]}
 set -e
 if [ "$status" != 0 ]; then
-  echo "lintian reports errors or warnings (exit $status)" >&2
+  echo "lintian reports tags (exit $status)" >&2
   exit 1
 fi
-echo "lintian: no error, no warning"
+echo "lintian: no tag"
 
 if [ "$(id -u)" != 0 ]; then
   echo "not root: dpkg -i skipped"
   exit 0
 fi
-if dpkg-query -W -f='${Status}' rowpluck 2>/dev/null | grep -q ' installed$'; then
-  echo "rowpluck is installed here: the test replaces it and removes it afterwards"
+# A rowpluck that the machine already has is left alone: dpkg -i would
+# replace it and the purge below would remove it. That is the package in
+# any state (configuration files left included), or files of another origin
+# at the package's paths, which dpkg would overwrite and then delete.
+found=()
+status=$(dpkg-query -W -f='${db:Status-Abbrev}' rowpluck 2>/dev/null || true)
+if [ -n "$status" ] && [ "${status:0:2}" != un ]; then
+  found+=("the package rowpluck (dpkg status ${status% })")
+fi
+while read -r path; do
+  if [ -e "$path" ] || [ -L "$path" ]; then found+=("$path"); fi
+done < <(dpkg-deb --fsys-tarfile "$deb" | tar -tf - | sed -n 's|^\./\(.*[^/]\)$|/\1|p')
+if [ ${#found[@]} -gt 0 ]; then
+  echo "rowpluck is installed here, so the package is not installed over it:"
+  printf '  %s\n' "${found[@]}"
+  echo "dpkg -i skipped (remove rowpluck first to run this part)"
+  exit 0
 fi
 installed_here=yes
 dpkg -i "$deb" >/dev/null

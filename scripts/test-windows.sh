@@ -112,7 +112,8 @@ echo "=== windows package"
 # The zip holds the statically linked program, which needs no DLL beyond
 # Windows' own, and the Japanese read-me.
 (cd build/windows && cpack -G ZIP >/dev/null)
-zip=build/windows/rowpluck-1.0-win64.zip
+version=$(sed -n 's/^project(Rowpluck VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip=build/windows/rowpluck-$version-win64.zip
 unzip -l "$zip"
 unpacked=$scratch/zip
 unzip -q -o "$zip" -d "$unpacked"
@@ -125,7 +126,6 @@ echo "imports: $dlls"
 echo "=== version information and manifest of the zipped Rowpluck.exe"
 # The version is the project's; the usage screen's version line must show
 # the same number, and the rights notice must read as the screen prints it.
-version=$(sed -n 's/^project(Rowpluck VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 screen=$(japanese wine "$exe" </dev/null | tr -d '\r')
 version_line=$(printf '%s\n' "$screen" | grep ' version ')
 rights=$(printf '%s\n' "$screen" | tail -n 1 | sed 's/^ //')

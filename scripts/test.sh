@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the release build, the build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, the end-to-end suite
-# under valgrind, every fuzz target for 60 s, the release artefacts (manual
-# page, README commands, Debian package), and the Windows build under Wine.
+# under valgrind, every fuzz target for 60 s, the release artefacts (built
+# once by scripts/release.sh into build/dist: manual page, README commands,
+# Debian package, the static Linux tarball, the zip, the checksums), and
+# the Windows build under Wine.
 # First installs the Debian packages all this needs that the machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,7 +26,9 @@ echo "=== fuzz targets, 60 s each"
 ./fuzz/run.sh 60
 
 echo "=== release artefacts"
-./scripts/test-package.sh
+./scripts/release.sh build/dist
+./scripts/test-package.sh build/dist
+./scripts/test-release.sh build/dist
 
 echo "=== Windows build under Wine"
 ./scripts/test-windows.sh

@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Checks the artefacts of scripts/release.sh as a user who downloads them
+# would:
+#
+#   scripts/test-release.sh [DIST-DIR]     (build/dist unless named)
+#
+# - sha256sum -c SHA256SUMS passes, and it lists the tarball, the zip and
+#   the .deb;
+# - LICENSE and debian/copyright read as BSD-2-Clause to licensecheck; the
+#   zip holds LICENSE.txt (the same text, CR LF line ends), the .deb the
+#   copyright file;
+# - the tarball holds exactly the program, its link, the manual page under
+#   both names, README.md and LICENSE; the program needs no shared library;
+# - the tarball's program passes the end-to-end suite, the same cases as
+#   the packaged build (its fault cases use the static test build);
+# - as root: run inside an empty chroot that holds only the program and the
+#   case's files, with and without /proc mounted, and with no locale data at
+#   all, it gives the same bytes (standard output, standard error, exit
+#   code, files) as outside.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+dist=$(cd "${1:-build/dist}" && pwd)
+version=$(sed -n 's/^project(Rowpluck VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+tarball=rowpluck-$version-linux-$(uname -m).tar.gz
+zip=rowpluck-$version-win64.zip
+deb=rowpluck_${version}_$(dpkg --print-architecture).deb
+fail() { echo "test-release.sh: $*" >&2; exit 1; }
+
+scratch=$(mktemp -d /tmp/rowpluck-release-test.XXXXXX)
+trap 'rm -rf --one-file-system "$scratch"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+echo "=== checksums"
+(cd "$dist" && sha256sum -c SHA256SUMS)
+listed=$(awk '{print $2}' "$dist/SHA256SUMS" | sort | tr '\n' ' ')
+expected=$(printf '%s\n' "$tarball" "$zip" "$deb" | sort | tr '\n' ' ')
+[ "$listed" = "$expected" ] || fail "SHA256SUMS lists $listed, not $expected"
+
+echo "=== licence"
+for file in LICENSE debian/copyright; do
+  found=$(licensecheck --shortname-scheme=spdx --check='.*' "$file")
+  echo "$found"
+  [ "$found" = "$file: BSD-2-Clause" ] || fail "licensecheck does not find BSD-2-Clause in $file"
+done
+mkdir "$scratch/zip"
+unzip -q "$dist/$zip" -d "$scratch/zip"
+zipped=$(cd "$scratch/zip" && find . -type f | sort | tr '\n' ' ')
+[ "$zipped" = "./rowpluck-$version-win64/LICENSE.txt ./rowpluck-$version-win64/README-ja.txt ./rowpluck-$version-win64/Rowpluck.exe " ] ||
+  fail "the zip holds $zipped"
+sed 's/$/\r/' LICENSE | cmp - "$scratch/zip/rowpluck-$version-win64/LICENSE.txt" ||
+  fail "the zip's LICENSE.txt is not LICENSE with CR LF line ends"
+dpkg-deb --fsys-tarfile "$dist/$deb" | tar -xOf - ./usr/share/doc/rowpluck/copyright |
+  cmp - debian/copyright || fail "the package's copyright file is not debian/copyright"
+echo "zip: LICENSE.txt; package: /usr/share/doc/rowpluck/copyright"
+
+echo "=== tarball"
+tar -tvzf "$dist/$tarball"
+top=rowpluck-$version-linux-$(uname -m)
+entries=$(tar -tvzf "$dist/$tarball" | awk '{ $3 = ""; $4 = ""; $5 = ""; print }' | tr -s ' ')
+want="drwxr-xr-x 0/0 $top/
+-rw-r--r-- 0/0 $top/LICENSE
+-rw-r--r-- 0/0 $top/README.md
+drwxr-xr-x 0/0 $top/bin/
+-rwxr-xr-x 0/0 $top/bin/Rowpluck
+lrwxr-xr-x 0/0 $top/bin/rowpluck -> Rowpluck
+drwxr-xr-x 0/0 $top/share/
+drwxr-xr-x 0/0 $top/share/man/
+drwxr-xr-x 0/0 $top/share/man/man1/
+lrwxr-xr-x 0/0 $top/share/man/man1/Rowpluck.1 -> rowpluck.1
+-rw-r--r-- 0/0 $top/share/man/man1/rowpluck.1"
+[ "$entries" = "$want" ] || fail "the tarball holds other entries than these:
+$want"
+tar -xzf "$dist/$tarball" -C "$scratch"
+unpacked=$scratch/$top
+for text in LICENSE README.md doc/rowpluck.1:share/man/man1/rowpluck.1; do
+  cmp "${text%%:*}" "$unpacked/${text#*:}" || fail "the tarball's ${text#*:} is not the tree's"
+done
+exe=$unpacked/bin/Rowpluck
+# ldd exits with 1 for a static program; its words are what a user sees.
+ldd_says=$(ldd "$exe" 2>&1 | sed 's/^[[:space:]]*//' || true)
+echo "ldd: $ldd_says"
+[ "$ldd_says" = "not a dynamic executable" ] || fail "the tarball's program is dynamic"
+if readelf -lW "$exe" | grep -q INTERP || readelf -dW "$exe" | grep -q NEEDED; then
+  fail "the tarball's program asks for a program interpreter or a shared library"
+fi
+echo "program: $(stat -c %s "$exe") bytes, no program interpreter, no shared library"
+
+echo "=== end-to-end suite against the tarball's program"
+cmake --preset release -DROWPLUCK_TESTS=ON >/dev/null
+cmake --build build/release --target Rowpluck rowpluck_e2e_tests >/dev/null
+cmake --preset static -DROWPLUCK_TESTS=ON >/dev/null
+cmake --build build/static --target Rowpluck-faults >/dev/null
+# The usage screen under both names is the tested build's, byte for byte.
+build/release/Rowpluck </dev/null >"$scratch/usage" 2>&1
+for name in Rowpluck rowpluck; do
+  "$unpacked/bin/$name" </dev/null >"$scratch/out" 2>&1 || fail "bin/$name exited $?"
+  cmp "$scratch/out" "$scratch/usage" || fail "bin/$name does not show the usage screen of the tested build"
+done
+ROWPLUCK_EXE=$exe ROWPLUCK_FAULTY_EXE=$root/build/static/tests/Rowpluck-faults \
+  build/release/tests/rowpluck_e2e_tests --gtest_brief=1
+
+echo "=== chroot: an empty root holding only the program and the case's files"
+if [ "$(id -u)" != 0 ]; then
+  echo "not root: the chroot runs are skipped"
+  exit 0
+fi
+# The runs have no PATH: every command is named by its path.
+sh=$(command -v sh); chroot=$(command -v chroot); unshare=$(command -v unshare); mount=$(command -v mount)
+# /proc is mounted in a mount namespace of the run's own, so it goes away
+# with the run, whatever happens.
+if "$unshare" -m "$mount" -t proc proc "$scratch" 2>/dev/null; then
+  proc_modes="absent mounted"
+else
+  proc_modes=absent
+  echo "mount is not permitted here: the chroot runs are made without /proc only"
+fi
+
+input=$(printf 'id,name,qty\r\n1,\x83\x8a\x83\x93\x83\x53,30\n2,\x82\xdd\x82\xa9\x82\xf1,12\r\n')
+# One case a line: locale | program (a path under the root) | arguments |
+# standard output ("full": /dev/full, opened outside the root). The program
+# is bin/Rowpluck with the link bin/rowpluck, as in the tarball, or a copy
+# under another name (which shows the name notice).
+cases="LC_ALL=C.UTF-8|bin/rowpluck||
+LC_ALL=C|bin/Rowpluck|in.txt /SL1 /OI2 out.csv|
+LANG=C.UTF-8|bin/rowpluck|in.txt /SI1|
+LANG=ja_JP.UTF-8|bin/rowpluck|missing.txt|
+LC_ALL=ja_JP.SJIS|bin/rowpluck|in.txt out.csv|full
+LC_ALL=C.UTF-8|bin/rowpluck|in.txt out.csv|full
+LC_ALL=C.UTF-8|extract||
+LC_ALL=C|extract|in.txt out.csv|full"
+
+# Runs one case in $1 (a fresh folder) and leaves there what it did: the
+# exit code, both streams and the files the run made, each as bytes.
+run_case() {
+  local dir=$1 mode=$2 locale=$3 program=$4 args=$5 stdout=$6
+  local target=$dir.stdout command
+  [ "$stdout" != full ] || target=/dev/full
+  case "$mode" in
+    outside) command=(env -i "$locale" "$sh" -c 'cd "$1" && shift && exec "$@"' sh "$dir" "$dir/$program") ;;
+    absent) command=(env -i "$locale" "$chroot" "$dir" "/$program") ;;
+    mounted) command=(env -i "$locale" "$unshare" -m "$sh" -c '"$1" -t proc proc "$2/proc" && shift 2 && exec "$@"'
+                      sh "$mount" "$dir" "$chroot" "$dir" "/$program") ;;
+  esac
+  set +e
+  # shellcheck disable=SC2086  # the arguments are words
+  "${command[@]}" $args </dev/null >"$target" 2>"$dir.stderr"
+  echo "exit $?" >"$dir.exit"
+  set -e
+}
+
+n=0
+while IFS='|' read -r locale program args stdout; do
+  n=$((n + 1))
+  for mode in outside $proc_modes; do
+    dir=$scratch/case$n-$mode
+    mkdir "$dir"
+    [ "$mode" != mounted ] || mkdir "$dir/proc"
+    if [ "$program" = extract ]; then
+      cp "$exe" "$dir/extract"
+    else
+      mkdir "$dir/bin"
+      cp "$exe" "$dir/bin/Rowpluck"
+      ln -s Rowpluck "$dir/bin/rowpluck"
+    fi
+    printf '%s\n' "$input" >"$dir/in.txt"
+    run_case "$dir" "$mode" "$locale" "$program" "$args" "$stdout"
+    # What the run left: every file but the program, with its bytes.
+    (cd "$dir" && find . -path ./bin -prune -o -path ./proc -prune -o -name extract -o -type f -print |
+       sort | xargs -r sha256sum) >"$dir.files"
+  done
+  ref=$scratch/case$n-outside
+  for mode in $proc_modes; do
+    got=$scratch/case$n-$mode
+    for part in exit stdout stderr files; do
+      [ -e "$ref.$part" ] || continue
+      cmp -s "$ref.$part" "$got.$part" || {
+        cmp "$ref.$part" "$got.$part" || true
+        echo "--- outside:"; od -c "$ref.$part" | head -20
+        echo "--- chroot, /proc $mode:"; od -c "$got.$part" | head -20
+        fail "case $n ($locale $program $args): the $part differs in the chroot with /proc $mode"
+      }
+    done
+  done
+  echo "case $n: $locale $program $args${stdout:+ >/dev/$stdout}: $(cat "$ref.exit"), $(wc -c <"$ref.stderr") bytes on stderr, same bytes with /proc $proc_modes"
+done <<<"$cases"
+echo "release artefacts checked"
