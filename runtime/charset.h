@@ -49,12 +49,16 @@ constexpr Charset Utf8Charset() {
 Charset CodePageCharset(const std::array<bool, 256>& leadBytes);
 
 // The charset the platform reports: a POSIX locale whose codeset is UTF-8
-// gives Utf8Charset, any other locale code page 932; Windows gives the lead
-// bytes of its ANSI code page (932 among them).
+// or ASCII (C, POSIX) gives Utf8Charset, any other locale code page 932;
+// Windows gives the lead bytes of its ANSI code page (932 among them).
 Charset CharsetOf(const os::SystemEncoding& system);
 
 // Whether a codeset name says UTF-8: "UTF-8", "utf8", in any letter case.
 bool IsUtf8CodesetName(std::string_view codeset);
+
+// Whether a codeset name says ASCII: "ANSI_X3.4-1968" (the C library's name
+// for the codeset of C and POSIX), "ASCII", "US-ASCII", in any letter case.
+bool IsAsciiCodesetName(std::string_view codeset);
 
 // The codeset written in a locale name ("ja_JP.UTF-8@x" -> "UTF-8"); empty
 // when the name has none.

@@ -30,9 +30,10 @@ struct Run {
   std::string faults;  // ROWPLUCK_FAULTS for the binary with the fault seam
   // The locale variables the POSIX build runs with: LC_ALL, LC_CTYPE and
   // LANG are cleared, then these are set, so that no case depends on the
-  // caller's locale. (The Windows build keeps the locale its Wine session
-  // was started with: that gives its code page.)
-  std::vector<std::string> locale = {"LC_ALL=C"};
+  // caller's locale. ja_JP.SJIS, installed or not, gives the Shift-JIS
+  // bytes of the Windows build. (The Windows build keeps the locale its
+  // Wine session was started with: that gives its code page.)
+  std::vector<std::string> locale = {"LC_ALL=ja_JP.SJIS"};
 };
 
 struct Result {
