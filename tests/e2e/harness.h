@@ -26,6 +26,11 @@ struct Run {
   // When set, standard input is a pipe: once the program waits for its
   // answer, this runs, then stdinBytes are written and the pipe closed.
   std::function<void()> whenAsked;
+  // When set, standard input and standard output are pipes, and stdinBytes
+  // are written (and the pipe closed) only once a first line has come out
+  // on standard output, or after 10 s without one: what a user at a
+  // terminal sees before typing the answer.
+  bool answerAfterFirstLine = false;
   std::string exe;  // another binary than ROWPLUCK_EXE
   std::string faults;  // ROWPLUCK_FAULTS for the binary with the fault seam
   // The locale variables the POSIX build runs with: LC_ALL, LC_CTYPE and
@@ -40,6 +45,7 @@ struct Result {
   int exitCode = -1;
   std::string out;
   std::string err;
+  std::string outBeforeAnswer;  // with answerAfterFirstLine
 };
 
 using Files = std::map<std::string, std::string>;  // name -> bytes
