@@ -162,7 +162,8 @@ Result RunIn(const std::string& dir, const Run& run) {
                     inPath = capture + "/stdin";
   WriteFile(inPath, run.stdinBytes);
 
-  std::vector<std::string> argv = SplitWords(Env("ROWPLUCK_LAUNCHER"));
+  std::vector<std::string> argv;
+  if (!run.withoutLauncher) argv = SplitWords(Env("ROWPLUCK_LAUNCHER"));
   argv.push_back(run.exe.empty() ? Env("ROWPLUCK_EXE") : run.exe);
   for (const std::string& a : run.args) argv.push_back(HostName(a));
   std::vector<char*> cargv;

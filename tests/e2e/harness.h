@@ -32,6 +32,7 @@ struct Run {
   // terminal sees before typing the answer.
   bool answerAfterFirstLine = false;
   std::string exe;  // another binary than ROWPLUCK_EXE
+  bool withoutLauncher = false;  // exe runs as it is, not through ROWPLUCK_LAUNCHER
   std::string faults;  // ROWPLUCK_FAULTS for the binary with the fault seam
   // The locale variables the POSIX build runs with: LC_ALL, LC_CTYPE and
   // LANG are cleared, then these are set, so that no case depends on the

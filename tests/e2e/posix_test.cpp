@@ -380,8 +380,13 @@ std::vector<ShellCase> ShellCases() {
 
 TEST(UserCommands, AsTypedInBash) {
   if (e2e::WindowsTarget()) GTEST_SKIP() << "POSIX only";
+  // Rowpluck on PATH runs the binary under test, through the launcher
+  // (valgrind) when one is set; bash itself runs as it is.
   const std::string bin = e2e::MakeWorkdir();
-  ASSERT_EQ(symlink(getenv("ROWPLUCK_EXE"), (bin + "/Rowpluck").c_str()), 0);
+  const char* launcher = getenv("ROWPLUCK_LAUNCHER");
+  e2e::WriteFile(bin + "/Rowpluck", std::string("#!/bin/sh\nexec ") + (launcher ? launcher : "") +
+                                        " '" + getenv("ROWPLUCK_EXE") + "' \"$@\"\n");
+  ASSERT_EQ(chmod((bin + "/Rowpluck").c_str(), 0755), 0);
   for (const ShellCase& c : ShellCases()) {
     SCOPED_TRACE(std::string(c.name) + ": " + c.command);
     e2e::Spelling spelling(c.utf8);
@@ -393,6 +398,7 @@ TEST(UserCommands, AsTypedInBash) {
     }
     e2e::Run run;
     run.exe = "/bin/bash";
+    run.withoutLauncher = true;
     run.args = {"-c", "PATH=" + bin + ":$PATH; " + c.command};
     run.locale = {};
     const e2e::Result r = e2e::RunIn(dir, run);
