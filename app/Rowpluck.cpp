@@ -96,7 +96,8 @@ void Main() {
   conkit::CheckFileNotEmpty(gInputFileName, msg::kInputLabel);
   for (int i = 2; i <= rt::ArgCount() - 1; ++i) ReadOption(i, gRunState);
   SettleOutputName(gRunState);
-  conkit::ConfirmOverwrite(gOutputFileName);
+  // Read from standard input, the input leaves no answer to read.
+  conkit::ConfirmOverwrite(gOutputFileName, os::IsStandardInput(gInputFileName));
 
   rt::OpenInputFile(gInputFile, gInputFileName, gInputBuffer + kInputHeadroom, kInputBlock,
                     kInputHeadroom);

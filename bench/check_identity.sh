@@ -12,8 +12,9 @@
 # MIXES=60 (how many mixes); ROWPLUCK=path (the binary under test, see
 # bench/lib.sh); LAUNCHER=command (runs that binary, e.g. LAUNCHER=wine with
 # ROWPLUCK=build/windows/Rowpluck.exe inside a running Wine session).
-# The reference runs on the build machine in the C locale, whose messages
-# are byte for byte those of the Windows build.
+# The tools run in the C locale; the POSIX builds run in ja_JP.SJIS (by its
+# name, installed or not), whose messages are byte for byte those of the
+# Windows build.
 set -euo pipefail
 export LC_ALL=C
 
@@ -80,10 +81,13 @@ for f in "$WORK"/in/*.txt; do
   for opts in "${OPTIONS[@]}"; do
     for side in ref new; do
       cmd=("$REF")
+      locale=ja_JP.SJIS
       [[ $side == new ]] && cmd=("${LAUNCH[@]}" "$BIN")
+      # The Windows build keeps the locale of its Wine session.
+      [[ $side == new && ${#LAUNCH[@]} -gt 0 ]] && locale=$LC_ALL
       rm -f "$WORK/$side/out.csv"
       # shellcheck disable=SC2086  # the options are meant to split
-      (cd "$WORK/$side" && { "${cmd[@]}" in.txt $opts out.csv </dev/null >stdout 2>stderr; echo "exit $?" >>stdout; })
+      (cd "$WORK/$side" && { LC_ALL=$locale "${cmd[@]}" in.txt $opts out.csv </dev/null >stdout 2>stderr; echo "exit $?" >>stdout; })
     done
     runs=$((runs + 1))
     if ! cmp -s "$WORK/ref/out.csv" "$WORK/new/out.csv" || ! cmp -s "$WORK/ref/stdout" "$WORK/new/stdout" ||

@@ -99,7 +99,8 @@ run_rowpluck() {  # tag, expected-sum, arguments...
   shift 2
   clean_outputs
   t0=$(now)
-  "$TIME" -v -o "$WORK/time.txt" "$BIN" "$@" "$OUT"/out.csv >"$WORK/stdout.txt" </dev/null ||
+  # ja_JP.SJIS (by its name): the summary in the Shift-JIS of the reference.
+  LC_ALL=ja_JP.SJIS "$TIME" -v -o "$WORK/time.txt" "$BIN" "$@" "$OUT"/out.csv >"$WORK/stdout.txt" </dev/null ||
     die "Rowpluck failed: $BIN $* $OUT/out.csv"
   t1=$(now)
   calc "$t1 - $t0" >>"$WORK/$tag.r"

@@ -16,7 +16,8 @@ namespace conkit {
 
 inline constexpr int kRefusalExitCode = 99;
 
-// No arguments, or argument 1 begins with "/?" or "?".
+// No arguments, or argument 1 begins with "/?" or "?"; where the platform's
+// programs answer them, also --help, -h or --version as argument 1.
 bool IsHelpRequest();
 
 void CheckParamCount(int smallest, int largest);
@@ -30,8 +31,11 @@ void CheckFileExists(const std::string& name, const rt::Text& label);
 std::uint64_t CheckFileNotEmpty(const std::string& name, const rt::Text& label);
 
 // When `name` exists, asks on the console and reads one line of standard
-// input; refuses unless the answer is Y or y.
-void ConfirmOverwrite(const std::string& name);
+// input; refuses unless the answer is Y or y. Text buffered for standard
+// output is written out before the answer is read. `answerIsData` says
+// that standard input holds the data of the run: the question is asked
+// and refused without reading.
+void ConfirmOverwrite(const std::string& name, bool answerIsData = false);
 
 // Whether an answer to the overwrite question confirms it.
 bool IsConfirmation(std::string_view answer);

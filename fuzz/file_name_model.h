@@ -48,16 +48,25 @@ inline std::size_t Utf8Length(std::string_view text, std::size_t i) {
   return len;
 }
 
-// The text as characters.
+// Whether the byte begins a double-byte character in a code page.
+inline bool IsLeadIn(const Encoding& enc, char b) {
+  return enc.kind == Encoding::Kind::Cp932 ? IsCp932Lead(b)
+                                           : enc.leadBytes[static_cast<unsigned char>(b)];
+}
+
+// The text as characters. In a code page a lead byte and the byte after it
+// form one character, unless that byte is below 0x40: no code page has
+// such a second byte, so the lead byte stands alone (a name may hold bytes
+// of another encoding).
 inline std::vector<std::string_view> Characters(std::string_view text, const Encoding& enc) {
-  if (enc.kind == Encoding::Kind::Cp932) return Cp932Characters(text);
   std::vector<std::string_view> chars;
   std::size_t i = 0;
   while (i < text.size()) {
     std::size_t len = 1;
     if (enc.kind == Encoding::Kind::Utf8) {
       len = Utf8Length(text, i);
-    } else if (enc.leadBytes[static_cast<unsigned char>(text[i])] && i + 1 < text.size()) {
+    } else if (IsLeadIn(enc, text[i]) && i + 1 < text.size() &&
+               static_cast<unsigned char>(text[i + 1]) >= 0x40) {
       len = 2;
     }
     chars.push_back(text.substr(i, len));

@@ -85,15 +85,23 @@ void CheckKnownNames() {
       {cp932, "sub.dir/data", true, "", "sub.dir/data.csv"},
       {cp932, "/tmp/in.txt", true, ".txt", "/tmp/in.csv"},
       {cp932, "data.\x83\x5C", true, ".\x83\x5C", "data.csv"},
-      // あ.txt in UTF-8: E3 81 82 is a run of three code page 932 lead bytes.
-      {cp932, "\xE3\x81\x82.txt", true, "", "\xE3\x81\x82.txt.csv"},
+      // あ.txt in UTF-8: E3 81 82 is a run of three code page 932 lead bytes,
+      // but no second byte is below 0x40: the 82 stands alone before the dot.
+      {cp932, "\xE3\x81\x82.txt", true, ".txt", "\xE3\x81\x82.csv"},
+      // 2026.04.売上/ledger in UTF-8 and in EUC-JP: the slash after a lead
+      // byte still separates.
+      {cp932, "2026.04.\xE5\xA3\xB2\xE4\xB8\x8A/ledger", true, "",
+       "2026.04.\xE5\xA3\xB2\xE4\xB8\x8A/ledger.csv"},
+      {cp932, "2026.04.\xC7\xE4\xBE\xE5/ledger", true, "", "2026.04.\xC7\xE4\xBE\xE5/ledger.csv"},
+      {cp950, "x\xA5.txt", false, ".txt", "x\xA5.csv"},
       {utf8, "\xE3\x81\x82.txt", true, ".txt", "\xE3\x81\x82.csv"},
       {utf8, "\xE8\xA1\xA8.txt", true, ".txt", "\xE8\xA1\xA8.csv"},                // 表.txt
       {utf8, "data.\xE3\x82\xBD", true, ".\xE3\x82\xBD", "data.csv"},            // data.ソ
       {utf8, "data.\x83\x5C", false, "", "data.\x83\x5C.csv"},  // 0x5C is a backslash
       // é.txt in code page 1252; 許.txt (A5 5C) and FD 5C in code page 950.
       {cp1252, "\xE9.txt", false, ".txt", "\xE9.csv"},
-      {cp932, "\xE9.txt", false, "", "\xE9.txt.csv"},
+      {cp932, "\xE9.txt", false, ".txt", "\xE9.csv"},
+      {cp932, "\xE9\\x.txt", false, ".txt", "\xE9\\x.csv"},  // E9 5C is one character
       {cp950, "\xA5\x5C.txt", false, ".txt", "\xA5\x5C.csv"},
       {cp950, "data.\xFD\x5C", false, ".\xFD\x5C", "data.csv"},
       {cp932, "data.\xFD\x5C", false, "", "data.\xFD\x5C.csv"},

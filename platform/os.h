@@ -27,7 +27,10 @@ struct Error {
 using Handle = std::intptr_t;
 constexpr Handle kNoHandle = -1;
 
-enum class EntryKind { Missing, File, Directory };
+// Stream: an entry that holds data but is no regular file (a pipe, a FIFO,
+// a character device such as /dev/stdin); it has no length to ask for, and
+// its bytes can be read only once. Only POSIX reports it.
+enum class EntryKind { Missing, File, Directory, Stream };
 
 // Prepares the process before anything else runs: standard handles that
 // were closed at start are taken up so that no file the tool opens can land
@@ -72,6 +75,16 @@ const char* ExecutableSuffix();
 // last argument such as /tmp/out.csv must be told apart from an option.
 bool AbsolutePathsBeginWithSlash();
 
+// Whether the platform's programs show their help for --help, -h and
+// --version given first.
+bool DashOptionsAskForHelp();
+
+// Whether `name` is the stream standard input reads (/dev/stdin, /dev/fd/0,
+// or any other name of the same pipe or device), so that reading an answer
+// from standard input would take bytes of the data. A regular file is never
+// such a stream: opened by name it has an offset of its own.
+bool IsStandardInput(const std::string& name);
+
 Handle StdInput();
 Handle StdOutput();
 Handle StdError();
@@ -102,7 +115,8 @@ bool ReportsLookupFailures();
 Error CheckOutputHandle(Handle h);
 
 // Opens an existing file for reading from its first byte; others may read
-// it but not write it while it is open.
+// it but not write it while it is open. A FIFO is opened once its writer
+// comes, as every reader of one waits.
 Error OpenInput(const std::string& name, Handle* out);
 
 // Creates `name` for writing, or cuts an existing file to length 0. Refuses,
@@ -126,8 +140,9 @@ Error Close(Handle h);
 // The length of an existing file, asking for read access only.
 Error FileSize(const std::string& name, std::uint64_t* size);
 
-// What the file system holds under `name`, without opening it. A name that
-// is not there, or whose path is not, is Missing. When the lookup itself
+// What the file system holds under `name`, without opening it (a name that
+// leads to a stream says Stream). A name that is not there, or whose path
+// is not, is Missing. When the lookup itself
 // fails for another reason (an I/O error, no memory), the answer is Missing
 // too and `error`, when given, tells the failure.
 EntryKind Lookup(const std::string& name, Error* error = nullptr);

@@ -111,6 +111,16 @@ std::string ExecutablePath() {
 bool SlashIsPathSeparator() { return true; }
 const char* ExecutableSuffix() { return ""; }
 bool AbsolutePathsBeginWithSlash() { return true; }
+bool DashOptionsAskForHelp() { return true; }
+
+bool IsStandardInput(const std::string& name) {
+  struct stat named, in;
+  if (name.empty() || stat(name.c_str(), &named) != 0 || fstat(STDIN_FILENO, &in) != 0) return false;
+  // A regular file opened again by name has an offset of its own: reading
+  // the answer from standard input then takes no byte of the run's data.
+  if (S_ISREG(in.st_mode)) return false;
+  return named.st_dev == in.st_dev && named.st_ino == in.st_ino;
+}
 
 Handle StdInput() { return STDIN_FILENO; }
 Handle StdOutput() { return STDOUT_FILENO; }
@@ -155,7 +165,12 @@ Error OpenInput(const std::string& name, Handle* out) {
   *out = kNoHandle;
   if (Error e; faults::Due(faults::Call::Open, &e)) return e;
   if (name.empty()) return {2, false};
-  int fd = OpenNonBlocking(name, O_RDONLY);
+  // A blocking open: a FIFO whose writer has not come yet would otherwise
+  // read as an empty input at once, and its data would be lost.
+  int fd;
+  do {
+    fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  } while (fd == -1 && errno == EINTR);
   if (fd == -1) return FromErrno(errno);
   *out = fd;
   return {};
@@ -284,7 +299,8 @@ EntryKind Lookup(const std::string& name, Error* error) {
       *error = FromErrno(e);
     return EntryKind::Missing;
   }
-  return S_ISDIR(st.st_mode) ? EntryKind::Directory : EntryKind::File;
+  if (S_ISDIR(st.st_mode)) return EntryKind::Directory;
+  return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Stream;
 }
 
 void Exit(int code) {

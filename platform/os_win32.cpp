@@ -154,6 +154,10 @@ std::string ExecutablePath() {
 bool SlashIsPathSeparator() { return false; }
 const char* ExecutableSuffix() { return ".exe"; }
 bool AbsolutePathsBeginWithSlash() { return false; }
+// Windows programs answer "/?" alone, and no name of the file system opens
+// the data standard input reads.
+bool DashOptionsAskForHelp() { return false; }
+bool IsStandardInput(const std::string&) { return false; }
 
 Handle StdInput() { return Ours(GetStdHandle(STD_INPUT_HANDLE)); }
 Handle StdOutput() { return Ours(GetStdHandle(STD_OUTPUT_HANDLE)); }

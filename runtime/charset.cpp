@@ -15,9 +15,9 @@ Charset CodePageCharset(const std::array<bool, 256>& leadBytes) {
   return cs;
 }
 
-bool IsUtf8CodesetName(std::string_view codeset) {
-  // Letter case and punctuation aside, as the C library compares codesets.
-  std::string_view want = "utf8";
+// Whether a codeset name is `want` (small letters and digits only),
+// letter case and punctuation aside, as the C library compares codesets.
+static bool CodesetNameIs(std::string_view codeset, std::string_view want) {
   std::size_t k = 0;
   for (char c : codeset) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -26,6 +26,13 @@ bool IsUtf8CodesetName(std::string_view codeset) {
     ++k;
   }
   return k == want.size();
+}
+
+bool IsUtf8CodesetName(std::string_view codeset) { return CodesetNameIs(codeset, "utf8"); }
+
+bool IsAsciiCodesetName(std::string_view codeset) {
+  return CodesetNameIs(codeset, "ansix341968") || CodesetNameIs(codeset, "ascii") ||
+         CodesetNameIs(codeset, "usascii");
 }
 
 std::string_view CodesetInLocaleName(std::string_view locale) {
@@ -50,11 +57,16 @@ Charset CharsetOf(const os::SystemEncoding& system) {
     cs.foldsCp932Letters = system.codePage == 932;
     return cs;
   }
-  // A locale whose data is not installed still names its codeset.
-  std::string_view codeset = system.localeCodeset.empty()
-                                 ? CodesetInLocaleName(system.locale)
-                                 : std::string_view(system.localeCodeset);
-  return IsUtf8CodesetName(codeset) ? Utf8Charset() : Cp932Charset();
+  // A locale whose data is not installed still names its codeset; C and
+  // POSIX are built into the C library, their codeset is ASCII.
+  std::string_view codeset = system.localeCodeset;
+  if (codeset.empty()) codeset = CodesetInLocaleName(system.locale);
+  if (codeset.empty() && (system.locale == "C" || system.locale == "POSIX")) codeset = "ASCII";
+  // ASCII is the codeset of a locale nobody set (containers, cron jobs,
+  // services), where text on Linux is UTF-8: the texts are written in UTF-8
+  // there too, and names are read as UTF-8, which ASCII names also are.
+  if (IsUtf8CodesetName(codeset) || IsAsciiCodesetName(codeset)) return Utf8Charset();
+  return Cp932Charset();
 }
 
 const Charset& ActiveCharset() { return gActive; }

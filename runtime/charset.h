@@ -49,13 +49,18 @@ constexpr Charset Utf8Charset() {
 Charset CodePageCharset(const std::array<bool, 256>& leadBytes);
 
 // The charset the platform reports: a POSIX locale whose codeset is UTF-8
-// gives Utf8Charset, any other locale code page 932; a system that hands
-// names over in UTF-8 (Windows) gives the UTF-8 name rules with Shift-JIS
-// texts; a code page alone gives its lead bytes (932 among them).
+// or ASCII (C, POSIX) gives Utf8Charset, any other locale code page 932;
+// a system that hands names over in UTF-8 (Windows) gives the UTF-8 name
+// rules with Shift-JIS texts; a code page alone gives its lead bytes (932
+// among them).
 Charset CharsetOf(const os::SystemEncoding& system);
 
 // Whether a codeset name says UTF-8: "UTF-8", "utf8", in any letter case.
 bool IsUtf8CodesetName(std::string_view codeset);
+
+// Whether a codeset name says ASCII: "ANSI_X3.4-1968" (the C library's name
+// for the codeset of C and POSIX), "ASCII", "US-ASCII", in any letter case.
+bool IsAsciiCodesetName(std::string_view codeset);
 
 // The codeset written in a locale name ("ja_JP.UTF-8@x" -> "UTF-8"); empty
 // when the name has none.

@@ -4,6 +4,7 @@ namespace rt {
 
 bool IsTrailByteAt(std::string_view text, std::size_t pos, const Charset& cs) {
   if (pos == 0 || pos >= text.size()) return false;
+  if (!CanCompleteDoubleByte(static_cast<unsigned char>(text[pos]))) return false;
   std::size_t run = 0;
   for (std::size_t i = pos; i > 0 && IsLeadByte(static_cast<unsigned char>(text[i - 1]), cs); --i)
     ++run;
@@ -54,7 +55,8 @@ std::string LowerText(std::string_view text, const Charset& cs) {
   std::string out(text);
   for (std::size_t i = 0; i < out.size(); ++i) {
     unsigned char b = static_cast<unsigned char>(out[i]);
-    if (IsLeadByte(b, cs) && i + 1 < out.size()) {
+    if (IsLeadByte(b, cs) && i + 1 < out.size() &&
+        CanCompleteDoubleByte(static_cast<unsigned char>(out[i + 1]))) {
       unsigned char trail = static_cast<unsigned char>(out[i + 1]);
       if (cs.foldsCp932Letters && LowerDoubleByte(b, trail)) out[i + 1] = static_cast<char>(trail);
       ++i;  // the second byte is never a letter of its own

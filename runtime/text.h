@@ -14,8 +14,17 @@ namespace rt {
 
 inline bool IsLeadByte(unsigned char b, const Charset& cs) { return cs.leadBytes[b]; }
 
+// Whether a byte can be the second byte of a double-byte character in a
+// name. No double-byte code page has a second byte below 0x40, and a name
+// may hold bytes of another encoding (a UTF-8 name under code page 932): a
+// lead byte before such a byte stands alone, so that "/", "." and ":"
+// always separate.
+inline bool CanCompleteDoubleByte(unsigned char b) { return b >= 0x40; }
+
 // Whether the byte at 0-based `pos` is the second byte of a double-byte
-// character: the run of lead bytes directly before it has odd length.
+// character: it can complete one, and the run of lead bytes directly before
+// it has odd length. (Within such a run every lead byte can complete the
+// one before it, and the byte in front of the run ends a character.)
 bool IsTrailByteAt(std::string_view text, std::size_t pos, const Charset& cs);
 
 // Decimal digits, "-" before a negative number, no padding or separators.

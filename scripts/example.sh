@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Rowpluck and runs it on the bundled sales ledger: drops the header
 # line and keeps the columns 2 to 4 (store, article, quantity). Rowpluck
-# writes its summary in the terminal's encoding (UTF-8 in a UTF-8 locale);
+# writes its summary in the locale's encoding: UTF-8 in a UTF-8 locale and
+# where none is set (C, POSIX), Shift-JIS in any other (LC_ALL=ja_JP.SJIS);
 # the ledger and the output file are Shift-JIS, shown here as UTF-8.
 # First installs the Debian packages the build needs that the machine lacks.
 set -euo pipefail

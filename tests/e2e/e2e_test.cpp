@@ -279,3 +279,39 @@ std::string CaseName(const testing::TestParamInfo<Case>& info) {
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(Cases()), CaseName);
 
 }  // namespace
+
+namespace {
+
+// The overwrite question is on the screen before the answer is awaited,
+// also when standard output is a pipe: the answer is given only once the
+// question has come out, as a user reads it before typing.
+TEST(OverwriteQuestion, ShowsBeforeTheAnswerIsRead) {
+  const std::string input = "a,b\n";
+  const struct {
+    const char* answer;
+    std::string rest;  // what follows the question
+    int exitCode;
+    const char* output;
+  } cases[] = {
+      {"y\n", Summary("in.txt", "in.csv", 1, 0, 0, 0, 1), 0, "a,b\r\n"},
+      {"n\n", kGiveParamsAgain, 99, "old"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(e2e::Escape(c.answer));
+    const std::string dir = e2e::MakeWorkdir();
+    e2e::WriteFile(dir + "/in.txt", input);
+    e2e::WriteFile(dir + "/in.csv", "old");
+    e2e::Run run{{"in.txt"}};
+    run.answerAfterFirstLine = true;
+    run.stdinBytes = c.answer;
+    const e2e::Result r = e2e::RunIn(dir, run);
+    EXPECT_EQ(e2e::Escape(r.outBeforeAnswer), e2e::Escape(Question("in.csv")));
+    EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(Question("in.csv") + c.rest));
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    e2e::ExpectFolderHolds(dir, {{"in.txt", input}, {"in.csv", c.output}});
+    if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
+  }
+}
+
+}  // namespace

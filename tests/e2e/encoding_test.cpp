@@ -1,9 +1,11 @@
 // End-to-end cases of the platform's text encoding. The POSIX build follows
-// its locale: a UTF-8 locale gives UTF-8 texts and UTF-8 file-name rules,
-// every other locale exactly the Shift-JIS bytes and code page 932 rules of
-// the Windows build. The Windows build follows its ANSI code page in file
+// its locale: a UTF-8 locale, and the ASCII of C and POSIX, give UTF-8
+// texts and UTF-8 file-name rules, every other locale exactly the Shift-JIS
+// bytes and code page 932 rules of the Windows build. The Windows build follows its ANSI code page in file
 // names and keeps its Shift-JIS texts.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@ namespace cm = conkit::msg;
 #define SO_UTF8 "\xE3\x82\xBD"                          // ソ
 #define HYO_SJIS "\x95\x5C"                             // 表
 #define SO_SJIS "\x83\x5C"                              // ソ
+#define URIAGE_UTF8 "\xE5\xA3\xB2\xE4\xB8\x8A"            // 売上: 上 ends in 8A
 
 struct Locale {
   const char* name;
@@ -34,10 +37,13 @@ struct Locale {
   bool utf8;
 };
 
-// C, the built-in UTF-8 locale, and a UTF-8 locale whose data is not
-// installed: its name alone says UTF-8.
+// Shift-JIS by a locale's name (not installed here), C (ASCII: a locale
+// nobody set), no locale variable at all, the built-in UTF-8 locale, and a
+// UTF-8 locale whose data is not installed: its name alone says UTF-8.
 const Locale kLocales[] = {
-    {"C", {"LC_ALL=C"}, false},
+    {"ja_JP.SJIS", {"LC_ALL=ja_JP.SJIS"}, false},
+    {"C", {"LC_ALL=C"}, true},
+    {"no locale", {}, true},
     {"C.UTF-8", {"LANG=C.UTF-8"}, true},
     {"xx_YY.UTF-8", {"LC_ALL=xx_YY.UTF-8"}, true},
 };
@@ -58,18 +64,22 @@ const std::string kCopied = "a,b\r\n";
 // The default output name of each input name, by the locale's rules.
 struct NameRow {
   const char* input;
-  const char* inC;     // the output under C (code page 932 rules)
+  const char* inSjis;  // the output under ja_JP.SJIS (code page 932 rules)
   const char* inUtf8;  // the output under a UTF-8 locale
 };
 const NameRow kNames[] = {
     {"in.txt", "in.csv", "in.csv"},
-    // あ is E3 81 82: three code page 932 lead bytes, so under C the dot
-    // counts as a second byte, as it would on a Japanese Windows.
-    {A_UTF8 ".txt", A_UTF8 ".txt.csv", A_UTF8 ".csv"},
+    // あ is E3 81 82 and 上 ends in 8A: under code page 932 rules the last
+    // of them is a lead byte, but no second byte is below 0x40, so the dot
+    // and the slash after it keep their part.
+    {A_UTF8 ".txt", A_UTF8 ".csv", A_UTF8 ".csv"},
+    {URIAGE_UTF8 ".txt", URIAGE_UTF8 ".csv", URIAGE_UTF8 ".csv"},
+    {"2026.04." URIAGE_UTF8 "/ledger", "2026.04." URIAGE_UTF8 "/ledger.csv",
+     "2026.04." URIAGE_UTF8 "/ledger.csv"},
     {DATA_UTF8 ".txt", DATA_UTF8 ".csv", DATA_UTF8 ".csv"},
     {HYO_UTF8 ".txt", HYO_UTF8 ".csv", HYO_UTF8 ".csv"},
     {"data." SO_UTF8, "data.csv", "data.csv"},
-    // Shift-JIS names keep the code page 932 rules under C: the 0x5C of 表
+    // Shift-JIS names keep the code page 932 rules under ja_JP.SJIS: the 0x5C of 表
     // and ソ is their second byte. In UTF-8 it is a backslash.
     {HYO_SJIS ".txt", HYO_SJIS ".csv", HYO_SJIS ".csv"},
     {"data." SO_SJIS, "data.csv", "data." SO_SJIS ".csv"},
@@ -93,7 +103,7 @@ std::vector<Case> CasesIn(const Locale& locale) {
   };
 
   for (const NameRow& n : kNames) {
-    const std::string output = locale.utf8 ? n.inUtf8 : n.inC;
+    const std::string output = locale.utf8 ? n.inUtf8 : n.inSjis;
     add(std::string("summary and output name of ") + e2e::Escape(n.input), {{n.input, kInput}},
         {n.input}, e2e::Summary(n.input, output, 1, 0, 0, 0, 1), "", 0,
         {{n.input, kInput}, {output, kCopied}});
@@ -125,7 +135,11 @@ std::vector<Case> AllCases() {
 
 void Check(const Case& c) {
   const std::string dir = e2e::MakeWorkdir();
-  for (const auto& [name, bytes] : c.before) e2e::WriteFile(dir + "/" + name, bytes);
+  for (const auto& [name, bytes] : c.before) {
+    if (std::size_t slash = name.rfind('/'); slash != std::string::npos)
+      mkdir((dir + "/" + name.substr(0, slash)).c_str(), 0755);
+    e2e::WriteFile(dir + "/" + name, bytes);
+  }
   e2e::Result r = e2e::RunIn(dir, c.run);
   std::string args, env;
   for (const auto& a : c.run.args) args += " " + a;
@@ -166,16 +180,20 @@ TEST(LocaleVariables, DecideAsTheCLibraryReadsThem) {
     std::vector<std::string> variables;
     bool utf8;
   } cases[] = {
-      {{}, false},
+      {{}, true},
       {{"LC_ALL=C.UTF-8"}, true},
-      {{"LANG=C.UTF-8", "LC_ALL=C"}, false},
-      {{"LANG=C", "LC_CTYPE=xx_YY.utf8"}, true},
-      {{"LANG=C.UTF-8", "LC_CTYPE=C"}, false},
+      {{"LANG=C.UTF-8", "LC_ALL=C"}, true},
+      {{"LANG=C.UTF-8", "LC_ALL=ja_JP.SJIS"}, false},
+      {{"LC_ALL=POSIX"}, true},
+      {{"LANG=ja_JP.SJIS", "LC_CTYPE=xx_YY.utf8"}, true},
+      {{"LANG=ja_JP.SJIS", "LC_CTYPE=C"}, true},
+      {{"LANG=C", "LC_CTYPE=ja_JP.SJIS"}, false},
       {{"LC_ALL=", "LC_CTYPE=C.UTF-8"}, true},
       {{"LANG=ja_JP.eucJP"}, false},
       {{"LANG=ja_JP.SJIS"}, false},
       {{"LANG=xx_YY.Utf8@euro"}, true},
-      {{"LC_MESSAGES=C.UTF-8", "LC_ALL="}, false},
+      {{"LC_MESSAGES=ja_JP.SJIS", "LC_ALL="}, true},
+      {{"LC_MESSAGES=C.UTF-8", "LANG=ja_JP.SJIS"}, false},
   };
   for (const auto& c : cases) {
     std::string env;

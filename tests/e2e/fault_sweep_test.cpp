@@ -128,7 +128,7 @@ Ended Start(const std::string& dir, const Launch& l) {
     // locale of its Wine session, which gives its code page.
     if (!e2e::WindowsTarget()) {
       for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
-      setenv("LC_ALL", "C", 1);
+      setenv("LC_ALL", "ja_JP.SJIS", 1);
     }
     for (const auto& [name, value] : l.env) setenv(name.c_str(), value.c_str(), 1);
     execvp(cargv[0], cargv.data());

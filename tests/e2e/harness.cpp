@@ -168,7 +168,8 @@ Result RunIn(const std::string& dir, const Run& run) {
                     inPath = capture + "/stdin";
   WriteFile(inPath, run.stdinBytes);
 
-  std::vector<std::string> argv = SplitWords(Env("ROWPLUCK_LAUNCHER"));
+  std::vector<std::string> argv;
+  if (!run.withoutLauncher) argv = SplitWords(Env("ROWPLUCK_LAUNCHER"));
   argv.push_back(run.exe.empty() ? Env("ROWPLUCK_EXE") : run.exe);
   for (const std::string& a : run.args) argv.push_back(run.hostArgs ? a : HostName(a));
   std::vector<char*> cargv;
@@ -176,15 +177,20 @@ Result RunIn(const std::string& dir, const Run& run) {
   cargv.push_back(nullptr);
 
   int pipeFds[2] = {-1, -1};
-  if (run.whenAsked && pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+  if ((run.whenAsked || run.answerAfterFirstLine) && pipe(pipeFds) != 0)
+    throw std::runtime_error("pipe");
+  int outPipe[2] = {-1, -1};
+  if (run.answerAfterFirstLine && pipe(outPipe) != 0) throw std::runtime_error("pipe");
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
-    int in = run.whenAsked ? pipeFds[0]
+    int in = pipeFds[0] != -1 ? pipeFds[0]
              : run.stdinMode == Stdin::Bytes ? open(inPath.c_str(), O_RDONLY)
                                              : open("/dev/null", O_RDONLY);
-    if (run.whenAsked) close(pipeFds[1]);
-    int out = run.stdoutMode == Stdout::DevFull
+    if (pipeFds[1] != -1) close(pipeFds[1]);
+    if (outPipe[0] != -1) close(outPipe[0]);
+    int out = outPipe[1] != -1 ? outPipe[1]
+              : run.stdoutMode == Stdout::DevFull
                   ? open("/dev/full", O_WRONLY)
                   : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -214,6 +220,32 @@ Result RunIn(const std::string& dir, const Run& run) {
     close(pipeFds[1]);
   }
   Result r;
+  if (run.answerAfterFirstLine) {
+    close(pipeFds[0]);
+    close(outPipe[1]);
+    // Read what comes out until a line is complete; the answer waits for it.
+    const std::time_t until = std::time(nullptr) + 10;
+    fcntl(outPipe[0], F_SETFL, O_NONBLOCK);
+    while (r.outBeforeAnswer.find('\n') == std::string::npos && std::time(nullptr) <= until) {
+      char buf[256];
+      ssize_t n = read(outPipe[0], buf, sizeof buf);
+      if (n > 0) r.outBeforeAnswer.append(buf, static_cast<std::size_t>(n));
+      else if (n == 0) break;
+      else usleep(2000);
+    }
+    if (!run.stdinBytes.empty() &&
+        write(pipeFds[1], run.stdinBytes.data(), run.stdinBytes.size()) < 0)
+      throw std::runtime_error("write to stdin");
+    close(pipeFds[1]);
+    fcntl(outPipe[0], F_SETFL, 0);
+    r.out = r.outBeforeAnswer;
+    for (char buf[4096];;) {
+      ssize_t n = read(outPipe[0], buf, sizeof buf);
+      if (n > 0) r.out.append(buf, static_cast<std::size_t>(n));
+      else if (n == 0 || errno != EINTR) break;
+    }
+    close(outPipe[0]);
+  }
   int status = 0;
   const std::time_t deadline = std::time(nullptr) + 120;
   for (;;) {
@@ -229,7 +261,7 @@ Result RunIn(const std::string& dir, const Run& run) {
   }
   if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
   else if (WIFSIGNALED(status)) r.exitCode = 128 + WTERMSIG(status);
-  r.out = ReadFile(outPath);
+  if (!run.answerAfterFirstLine) r.out = ReadFile(outPath);
   r.err += ReadFile(errPath);
   RemoveTree(capture);
   return r;

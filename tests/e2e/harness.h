@@ -26,13 +26,20 @@ struct Run {
   // When set, standard input is a pipe: once the program waits for its
   // answer, this runs, then stdinBytes are written and the pipe closed.
   std::function<void()> whenAsked;
+  // When set, standard input and standard output are pipes, and stdinBytes
+  // are written (and the pipe closed) only once a first line has come out
+  // on standard output, or after 10 s without one: what a user at a
+  // terminal sees before typing the answer.
+  bool answerAfterFirstLine = false;
   std::string exe;  // another binary than ROWPLUCK_EXE
+  bool withoutLauncher = false;  // exe runs as it is, not through ROWPLUCK_LAUNCHER
   std::string faults;  // ROWPLUCK_FAULTS for the binary with the fault seam
   // The locale variables the POSIX build runs with: LC_ALL, LC_CTYPE and
   // LANG are cleared, then these are set, so that no case depends on the
-  // caller's locale. (The Windows build keeps the locale its Wine session
-  // was started with: that gives its code page.)
-  std::vector<std::string> locale = {"LC_ALL=C"};
+  // caller's locale. ja_JP.SJIS, installed or not, gives the Shift-JIS
+  // bytes of the Windows build. (The Windows build keeps the locale its
+  // Wine session was started with: that gives its code page.)
+  std::vector<std::string> locale = {"LC_ALL=ja_JP.SJIS"};
   // The arguments are spelled as the host spells names (UTF-8), not in the
   // code page: for names the code page cannot hold.
   bool hostArgs = false;
@@ -42,6 +49,7 @@ struct Result {
   int exitCode = -1;
   std::string out;
   std::string err;
+  std::string outBeforeAnswer;  // with answerAfterFirstLine
 };
 
 using Files = std::map<std::string, std::string>;  // name -> bytes

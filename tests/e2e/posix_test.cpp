@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <thread>
+
 #include "app/messages.h"
 #include "app/run_state.h"
 #include "app/summary.h"
@@ -167,13 +170,30 @@ TEST_F(Posix, InputReplacedByAFifoWhileTheQuestionWaits) {
   e2e::Run run;
   run.args = {"in.txt"};
   run.stdinBytes = "y\n";
+  std::thread writer;
   run.whenAsked = [&] {
     unlink(Path("in.txt").c_str());
     mkfifo(Path("in.txt").c_str(), 0644);
+    // The writer comes once the tool opens the FIFO: the tool waits for it,
+    // as every reader of a FIFO does, instead of reading an empty input.
+    writer = std::thread([&] {
+      // Without a reader the open fails (ENXIO); it is tried again for a
+      // while, so that a tool that never opens leaves no writer hanging.
+      int fd = -1;
+      for (int i = 0; i < 5000 && fd == -1; ++i) {
+        fd = open(Path("in.txt").c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd == -1) usleep(2000);
+      }
+      if (fd == -1) return;
+      fcntl(fd, F_SETFL, 0);
+      if (write(fd, kInput.data(), kInput.size()) < 0) ADD_FAILURE() << "write to the FIFO";
+      close(fd);
+    });
   };
-  // A FIFO with no writer reads as an empty input: nothing hangs.
-  ExpectResult(RunWith(run), Question("in.csv") + Summary("in.txt", "in.csv", 0), "", 0);
-  EXPECT_EQ(e2e::ReadFile(Path("in.csv")), "");
+  const e2e::Result r = RunWith(run);
+  writer.join();
+  ExpectResult(r, Question("in.csv") + Summary("in.txt", "in.csv", 2), "", 0);
+  EXPECT_EQ(e2e::ReadFile(Path("in.csv")), kCopied);
 }
 
 TEST_F(Posix, NamesTheSystemRefuses) {
@@ -245,6 +265,152 @@ TEST_F(Posix, TheNameNoticeFollowsTheExecutableFile) {
     EXPECT_EQ(r.exitCode, 0);
     e2e::Cleanup(bin);
   }
+}
+
+}  // namespace
+
+namespace {
+
+#define URIAGE "\xE5\xA3\xB2\xE4\xB8\x8A"  // 売上 in UTF-8; 上 ends in 8A
+
+// Commands as a Linux user types them in bash, with Rowpluck on PATH and no
+// locale variable set unless the command sets one. Each compares the whole
+// standard output of the command line, its exit code and the folder.
+struct ShellCase {
+  const char* name;
+  e2e::Files before;
+  std::string command;
+  bool utf8;  // the spelling of the expected texts
+  std::function<std::string()> out;
+  int exitCode;
+  e2e::Files after;
+};
+
+std::vector<ShellCase> ShellCases() {
+  using e2e::Summary;
+  const std::string in = "a,b\r\nc,d\r\n";
+  const std::string copied = in;
+  const e2e::Files input = {{"in.txt", in}};
+  const e2e::Files existing = {{"in.txt", in}, {"out.csv", "old"}};
+  auto with = [](e2e::Files f, const std::string& name, const std::string& bytes) {
+    f[name] = bytes;
+    return f;
+  };
+  const std::string ledger = "2026.04." URIAGE "/ledger";
+  const e2e::Files ledgerIn = {{ledger, in}};
+  auto usage = [] { return e2e::UsageScreen(""); };
+  return {
+      // A name's folder and extension, whatever the locale.
+      {"folder kept under C", ledgerIn, "LC_ALL=C Rowpluck " + ledger, true,
+       [=] { return Summary(ledger, ledger + ".csv", 2, 0, 0, 0, 2); }, 0,
+       with(ledgerIn, ledger + ".csv", copied)},
+      {"folder kept under ja_JP.SJIS", ledgerIn, "LC_ALL=ja_JP.SJIS Rowpluck " + ledger, false,
+       [=] { return Summary(ledger, ledger + ".csv", 2, 0, 0, 0, 2); }, 0,
+       with(ledgerIn, ledger + ".csv", copied)},
+      {"folder kept under C.UTF-8", ledgerIn, "LC_ALL=C.UTF-8 Rowpluck " + ledger, true,
+       [=] { return Summary(ledger, ledger + ".csv", 2, 0, 0, 0, 2); }, 0,
+       with(ledgerIn, ledger + ".csv", copied)},
+      {"extension kept under C", {{URIAGE ".txt", in}}, "LC_ALL=C Rowpluck " URIAGE ".txt", true,
+       [=] { return Summary(URIAGE ".txt", URIAGE ".csv", 2, 0, 0, 0, 2); }, 0,
+       {{URIAGE ".txt", in}, {URIAGE ".csv", copied}}},
+      {"extension kept under ja_JP.SJIS", {{URIAGE ".txt", in}},
+       "LC_ALL=ja_JP.SJIS Rowpluck " URIAGE ".txt", false,
+       [=] { return Summary(URIAGE ".txt", URIAGE ".csv", 2, 0, 0, 0, 2); }, 0,
+       {{URIAGE ".txt", in}, {URIAGE ".csv", copied}}},
+
+      // The question through a pipe comes out once, as the first line.
+      // (Once head has gone, what follows fails with the report: 2> hides it.)
+      {"question through head, y", existing,
+       "echo y | Rowpluck in.txt out.csv 2>/dev/null | head -1", true,
+       [] { return Question("out.csv"); }, 0, with(existing, "out.csv", copied)},
+      {"question through head, n", existing,
+       "echo n | Rowpluck in.txt out.csv 2>/dev/null | head -1", true,
+       [] { return Question("out.csv"); }, 0, existing},
+      // The answer is typed only once the question has been read.
+      {"question seen before the answer", existing,
+       "coproc R { Rowpluck in.txt out.csv; }; IFS= read -r -t 10 q <&\"${R[0]}\"; "
+       "echo \"seen: $q\"; echo y >&\"${R[1]}\"; cat <&\"${R[0]}\"; wait",
+       true,
+       [] { return "seen: " + Question("out.csv").substr(0, Question("out.csv").size() - 1) +
+                   "\n" + Summary("in.txt", "out.csv", 2, 0, 0, 0, 2); },
+       0, with(existing, "out.csv", copied)},
+
+      // Streams as input: read once, to their end.
+      {"standard input from a pipe", input, "cat in.txt | Rowpluck /dev/stdin /SL1 out.csv", true,
+       [] { return Summary("/dev/stdin", "out.csv", 2, 1, 0, 0, 1); }, 0,
+       with(input, "out.csv", "c,d\r\n")},
+      {"process substitution", input, "Rowpluck <(cat in.txt) out.csv", true,
+       [] { return Summary("/dev/fd/63", "out.csv", 2, 0, 0, 0, 2); }, 0,
+       with(input, "out.csv", copied)},
+      // The writer comes after the reader has opened the FIFO.
+      {"FIFO with a writer", input,
+       "mkfifo f; Rowpluck f out.csv & sleep 0.3; timeout 10 cp in.txt f; wait $!; s=$?; rm f; "
+       "exit $s",
+       true, [] { return Summary("f", "out.csv", 2, 0, 0, 0, 2); }, 0,
+       with(input, "out.csv", copied)},
+      {"empty pipe", input, "printf '' | Rowpluck /dev/stdin out.csv", true,
+       [] { return Summary("/dev/stdin", "out.csv", 0, 0, 0, 0, 0); }, 0,
+       with(input, "out.csv", "")},
+      // The answer would come from the data: refused, and no byte taken.
+      {"standard input with an existing output", existing,
+       "cat in.txt | { Rowpluck /dev/stdin out.csv; echo \"exit $?\"; cat; }", true,
+       [=] { return Question("out.csv") + Line(cm::kGiveParamsAgain) + "exit 99\n" + in; }, 0,
+       existing},
+
+      // No locale at all: UTF-8, readable and found by grep.
+      {"no locale at all", input, "env -i \"$(command -v Rowpluck)\" none.txt", true,
+       [] { return Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)); }, 99, input},
+      {"grep in a UTF-8 script", input, "Rowpluck in.txt | grep 出力件数", true,
+       [] {
+         return Line(e2e::T(am::kSummaryUnwritten) + "0") +
+                Line(e2e::T(am::kSummaryOutputCount) + "2");
+       },
+       0,
+       with(input, "in.csv", copied)},
+
+      // The platform's help options.
+      {"--help", input, "Rowpluck --help", true, usage, 0, input},
+      {"-h", input, "Rowpluck -h", true, usage, 0, input},
+      {"--version", input, "Rowpluck --version", true, usage, 0, input},
+      {"a file named --help", {{"--help", in}}, "Rowpluck ./--help", true,
+       [] { return Summary("./--help", "./--help.csv", 2, 0, 0, 0, 2); }, 0,
+       {{"--help", in}, {"--help.csv", copied}}},
+  };
+}
+
+TEST(UserCommands, AsTypedInBash) {
+  if (e2e::WindowsTarget()) GTEST_SKIP() << "POSIX only";
+  // Rowpluck on PATH runs the binary under test, through the launcher
+  // (valgrind) when one is set; bash itself runs as it is.
+  const std::string bin = e2e::MakeWorkdir();
+  const char* launcher = getenv("ROWPLUCK_LAUNCHER");
+  e2e::WriteFile(bin + "/Rowpluck", std::string("#!/bin/sh\nexec ") + (launcher ? launcher : "") +
+                                        " '" + getenv("ROWPLUCK_EXE") + "' \"$@\"\n");
+  ASSERT_EQ(chmod((bin + "/Rowpluck").c_str(), 0755), 0);
+  for (const ShellCase& c : ShellCases()) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.command);
+    e2e::Spelling spelling(c.utf8);
+    const std::string dir = e2e::MakeWorkdir();
+    for (const auto& [name, bytes] : c.before) {
+      if (std::size_t slash = name.rfind('/'); slash != std::string::npos)
+        mkdir((dir + "/" + name.substr(0, slash)).c_str(), 0755);
+      e2e::WriteFile(dir + "/" + name, bytes);
+    }
+    e2e::Run run;
+    run.exe = "/bin/bash";
+    run.withoutLauncher = true;
+    run.args = {"-c", "PATH=" + bin + ":$PATH; " + c.command};
+    run.locale = {};
+    const e2e::Result r = e2e::RunIn(dir, run);
+    SCOPED_TRACE("in " + dir + "\nstdout:\n" + e2e::Escape(r.out) + "\nstderr:\n" +
+                 e2e::Escape(r.err));
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(c.out()));
+    EXPECT_EQ(r.err, "");
+    e2e::ExpectFolderHolds(dir, c.after);
+    if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
+  }
+  e2e::Cleanup(bin);
 }
 
 }  // namespace

@@ -44,6 +44,24 @@ TEST(TrailByte, CountsTheRunOfLeadBytesBefore) {
   EXPECT_TRUE(rt::IsTrailByteAt("\x95\x95\x95\\", 3, kCp932));
 }
 
+// No code page has a second byte below 0x40: after a lead byte such a byte
+// stands alone, and the lead byte with it.
+TEST(TrailByte, NoByteBelow0x40CompletesACharacter) {
+  const struct {
+    const char* text;
+    std::size_t pos;
+    bool trail;
+  } cases[] = {
+      {"\x95/", 1, false},     {"\x95.", 1, false},      {"\x95:", 1, false},
+      {"\x95\x3F", 1, false}, {"\x95\x40", 1, true},     {"\x95\x5C", 1, true},
+      {"\x95\x95/", 2, false}, {"\x95\x95\x95.", 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.text)) + " at " + std::to_string(c.pos));
+    EXPECT_EQ(rt::IsTrailByteAt(c.text, c.pos, kCp932), c.trail);
+  }
+}
+
 TEST(CaseRules, UpperIsAsciiOnlyAndLowerKnowsDoubleBytes) {
   EXPECT_EQ(rt::UpperAscii("/sl10y"), "/SL10Y");
   // Upper-casing is byte-wise; lower-casing steps over double-byte
@@ -146,9 +164,20 @@ TEST(FileNameRules, FollowTheCharset) {
     const char* output;
   } cases[] = {
       // あ is E3 81 82 in UTF-8, a run of three code page 932 lead bytes:
-      // read as code page 932 the dot after it is a second byte.
+      // read as code page 932 the 82 would take the dot after it, but no
+      // second byte is below 0x40, so the dot and the slash stand alone.
       {"UTF-8", utf8, "\xE3\x81\x82.txt", true, "\xE3\x81\x82.txt", "\xE3\x81\x82.csv"},
-      {"932", cp932, "\xE3\x81\x82.txt", true, "\xE3\x81\x82.txt", "\xE3\x81\x82.txt.csv"},
+      {"932", cp932, "\xE3\x81\x82.txt", true, "\xE3\x81\x82.txt", "\xE3\x81\x82.csv"},
+      // 2026.04.売上/ledger and 売上.txt in UTF-8 (上 ends in 8A, a lead
+      // byte), and 売上 in EUC-JP (C7 E4 BE E5), read by code page 932.
+      {"932", cp932, "2026.04.\xE5\xA3\xB2\xE4\xB8\x8A/ledger", true, "ledger",
+       "2026.04.\xE5\xA3\xB2\xE4\xB8\x8A/ledger.csv"},
+      {"932", cp932, "\xE5\xA3\xB2\xE4\xB8\x8A.txt", true, "\xE5\xA3\xB2\xE4\xB8\x8A.txt",
+       "\xE5\xA3\xB2\xE4\xB8\x8A.csv"},
+      {"932", cp932, "2026.04.\xC7\xE4\xBE\xE5/ledger", true, "ledger",
+       "2026.04.\xC7\xE4\xBE\xE5/ledger.csv"},
+      {"932", cp932, "\x95:data", false, "data", "\x95:data.csv"},
+      {"950", cp950, "x\xA5.txt", false, "x\xA5.txt", "x\xA5.csv"},
       // データ.txt, 表.txt and data.ソ in UTF-8.
       {"UTF-8", utf8, "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.txt", true,
        "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.txt", "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF.csv"},
@@ -159,9 +188,10 @@ TEST(FileNameRules, FollowTheCharset) {
       {"UTF-8", utf8, "\x95\x5C.txt", false, ".txt", "\x95\x5C.csv"},
       {"UTF-8", utf8, "data.\x83\x5C", false, "", "data.\x83\x5C.csv"},
       {"932", cp932, "data.\x83\x5C", false, "data.\x83\x5C", "data.csv"},
-      // é is E9 in code page 1252, a lead byte of code page 932.
+      // é is E9 in code page 1252, a lead byte of code page 932: there it
+      // takes the backslash after it, but not the dot.
       {"1252", cp1252, "\xE9.txt", false, "\xE9.txt", "\xE9.csv"},
-      {"932", cp932, "\xE9.txt", false, "\xE9.txt", "\xE9.txt.csv"},
+      {"932", cp932, "\xE9.txt", false, "\xE9.txt", "\xE9.csv"},
       {"1252", cp1252, "\xE9\\x.txt", false, "x.txt", "\xE9\\x.csv"},
       {"932", cp932, "\xE9\\x.txt", false, "\xE9\\x.txt", "\xE9\\x.csv"},
       // 許 is A5 5C in code page 950; FD is a lead byte there, not in 932.
@@ -209,7 +239,16 @@ TEST(Charset, FromTheLocale) {
     const char* installedCodeset;
     bool utf8;
   } cases[] = {
-      {"C", "ANSI_X3.4-1968", false},
+      // C and POSIX are ASCII: a locale nobody set, where text is UTF-8.
+      {"C", "ANSI_X3.4-1968", true},
+      {"POSIX", "ANSI_X3.4-1968", true},
+      {"C", "", true},
+      {"POSIX", "", true},
+      {"xx_YY.US-ASCII", "", true},
+      {"xx_YY.ascii", "", true},
+      {"en_US", "ISO-8859-1", false},
+      {"ja_JP.SJIS", "SHIFT_JIS", false},
+      {"Cx", "", false},
       {"C.UTF-8", "UTF-8", true},
       {"xx_YY.UTF-8", "", true},
       {"ja_JP.utf8", "", true},
