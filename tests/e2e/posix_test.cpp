@@ -356,6 +356,12 @@ std::vector<ShellCase> ShellCases() {
        "cat in.txt | { Rowpluck /dev/stdin out.csv; echo \"exit $?\"; cat; }", true,
        [=] { return Question("out.csv") + Line(cm::kGiveParamsAgain) + "exit 99\n" + in; }, 0,
        existing},
+      // A regular file opened again by name reads from its own start: the
+      // answer taken from standard input costs the run no byte.
+      {"the input file on standard input too", with(existing, "in.txt", "y\r\nc,d\r\n"),
+       "Rowpluck in.txt out.csv < in.txt", true,
+       [=] { return Question("out.csv") + Summary("in.txt", "out.csv", 2, 0, 0, 0, 2); }, 0,
+       {{"in.txt", "y\r\nc,d\r\n"}, {"out.csv", "y\r\nc,d\r\n"}}},
 
       // No locale at all: UTF-8, readable and found by grep.
       {"no locale at all", input, "env -i \"$(command -v Rowpluck)\" none.txt", true,
