@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/extraction_lanes.h"
 #include "fuzz/extraction_cases.h"
+#include "fuzz/extraction_driver.h"
 #include "fuzz/extraction_model.h"
 #include "runtime/block_masks.h"
 #include "tests/unit/classifier_cases.h"
@@ -26,118 +25,23 @@ using model::ExtractionSettings;
 using model::Line;
 using testing_classes::ForEachClassifier;
 
-struct Result {
-  std::string output;
-  ExtractionCounts counts;
-  std::size_t consumed;  // bytes taken before the input ended
-};
-
-app::RunState StateFor(const ExtractionSettings& set) {
-  app::RunState state;
-  state.SkipLines = set.SkipLines;
-  state.SkipItems = set.SkipItems;
-  state.OutputLines = set.OutputLines;
-  state.OutputItems = set.OutputItems;
-  return state;
+// The bytes and counts of a run, and the run's own rules: every block is
+// taken to its end or to the 0x1A that ends the input, the buffer is
+// written out only when full, the file grows in whole 128-byte blocks.
+void ExpectRun(const drive::Run& r, const std::string& output, const ExtractionCounts& counts) {
+  EXPECT_EQ(r.output, output);
+  EXPECT_EQ(r.counts, counts);
+  EXPECT_EQ(r.stopFault, "");
+  EXPECT_EQ(r.writeFault, "");
+  EXPECT_FALSE(r.flushedPartial) << "the buffer was written out before it was full";
+  EXPECT_EQ(r.counts.InputCount, r.counts.SkippedCount + r.counts.InvalidSkipCount +
+                                     r.counts.UnwrittenCount + r.counts.OutputCount);
 }
 
-ExtractionCounts CountsOf(const app::RunState& s) {
-  ExtractionCounts c;
-  c.InputCount = s.InputCount;
-  c.SkippedCount = s.SkippedCount;
-  c.InvalidSkipCount = s.InvalidSkipCount;
-  c.UnwrittenCount = s.UnwrittenCount;
-  c.OutputCount = s.OutputCount;
-  EXPECT_EQ(c.InputCount, c.SkippedCount + c.InvalidSkipCount + c.UnwrittenCount + c.OutputCount);
-  return c;
-}
-
-// An output buffer of `capacity` bytes in a heap block of its own exact
-// size, with what is written out recorded: the buffer, written out when it
-// is full (and once more at the close), and with `direct`, runs written
-// straight from the input as well. Every write out but the last must be a
-// whole number of 128-byte blocks, so that a file cut short by a failure
-// holds whole blocks only.
-struct RecordingSink {
-  std::unique_ptr<char[]> buffer;
-  std::vector<std::string> writes;
-  rt::ByteSink sink;
-  RecordingSink(std::size_t capacity, bool direct) : buffer(new char[capacity]) {
-    sink.buffer = buffer.get();
-    sink.capacity = capacity;
-    sink.context = this;
-    sink.flush = [](rt::ByteSink& s) {
-      EXPECT_EQ(s.used, s.capacity) << "the buffer was written out before it was full";
-      Record(s, s.buffer, s.used);
-      s.used = 0;
-    };
-    if (direct) sink.write = Record;
-  }
-  static void Record(rt::ByteSink& s, const char* data, std::size_t size) {
-    static_cast<RecordingSink*>(s.context)->writes.emplace_back(data, size);
-  }
-  // Closes the output: what it writes out, and the file's bytes.
-  std::string Close() {
-    if (sink.used > 0) writes.emplace_back(sink.buffer, sink.used);
-    sink.used = 0;
-    std::string all;
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-      if (i + 1 < writes.size())
-        EXPECT_EQ(writes[i].size() % 128, 0u) << "write " << i << " of " << writes.size();
-      all += writes[i];
-    }
-    return all;
-  }
-};
-
-// Feeds `input` to the engine in read-only blocks of `block` bytes, through
-// a 128-byte buffer, so that it is written out mid-line too.
-Result Extract(const std::string& input, const ExtractionSettings& set, std::size_t block) {
-  app::RunState state = StateFor(set);
-  app::Extractor ex;
-  app::BeginExtraction(ex, state);
-  RecordingSink out(128, false);
-  std::size_t pos = 0;
-  while (pos < input.size() && !ex.ended) {
-    const std::size_t n = std::min(block, input.size() - pos);
-    const char* begin = input.data() + pos;
-    const char* stop = app::ExtractBlock(ex, begin, begin + n, out.sink);
-    pos += static_cast<std::size_t>(stop - begin);
-  }
-  app::FinishExtraction(ex, out.sink);
-  return {out.Close(), CountsOf(state), pos};
-}
-
-// The blocks and buffers of a run from a file: each block read into memory
-// that is free once taken, with `headroom` free bytes in front of it, and
-// the output buffer written out in whole 128-byte blocks.
-struct Writable {
-  std::size_t headroom;
-  std::size_t capacity;  // of the output buffer, a multiple of 128
-  std::size_t block;     // the largest block read; 0: the whole input
-};
-
-Result ExtractWritable(const std::string& input, const ExtractionSettings& set, Writable w) {
-  app::RunState state = StateFor(set);
-  app::Extractor ex;
-  app::BeginExtraction(ex, state);
-  RecordingSink out(w.capacity, true);
-  std::size_t pos = 0;
-  while (pos < input.size() && !ex.ended) {
-    const std::size_t block = w.block == 0 ? input.size() : w.block;
-    const std::size_t n = std::min(block, input.size() - pos);
-    // Headroom and block in a heap block of their exact size; the headroom
-    // holds bytes that must never reach the output.
-    std::unique_ptr<char[]> memory(new char[w.headroom + n]);
-    std::fill(memory.get(), memory.get() + w.headroom, '#');
-    char* begin = memory.get() + w.headroom;
-    std::copy(input.begin() + static_cast<std::ptrdiff_t>(pos),
-              input.begin() + static_cast<std::ptrdiff_t>(pos + n), begin);
-    const char* stop = app::ExtractWritableBlock(ex, begin, begin + n, w.headroom, out.sink);
-    pos += static_cast<std::size_t>(stop - begin);
-  }
-  app::FinishExtraction(ex, out.sink);
-  return {out.Close(), CountsOf(state), pos};
+// Read-only blocks of `block` bytes through a 128-byte buffer, so that it
+// is written out mid-line too.
+drive::Run Extract(const std::string& input, const ExtractionSettings& set, std::size_t block) {
+  return drive::Extract(input, set, drive::Layout{128}, block);
 }
 
 const std::vector<ExtractionCase>& Cases() { return model::ExtractionCases(); }
@@ -146,9 +50,7 @@ TEST(Extraction, LineRulesAndWindows) {
   ForEachClassifier([](rt::Classifier) {
     for (const ExtractionCase& c : Cases()) {
       SCOPED_TRACE(c.name);
-      Result r = Extract(c.input, c.settings, c.input.size() + 1);
-      EXPECT_EQ(r.output, c.output);
-      EXPECT_EQ(r.counts, c.counts);
+      ExpectRun(Extract(c.input, c.settings, c.input.size() + 1), c.output, c.counts);
     }
   });
 }
@@ -174,9 +76,7 @@ TEST(Extraction, EveryBlockSizeGivesTheSameResult) {
     for (const ExtractionCase& c : Cases()) {
       for (std::size_t block : BlockSizes(c.input.size())) {
         SCOPED_TRACE(std::string(c.name) + " block " + std::to_string(block));
-        Result r = Extract(c.input, c.settings, block);
-        EXPECT_EQ(r.output, c.output);
-        EXPECT_EQ(r.counts, c.counts);
+        ExpectRun(Extract(c.input, c.settings, block), c.output, c.counts);
       }
     }
   });
@@ -187,13 +87,17 @@ TEST(Extraction, EveryBlockSizeGivesTheSameResult) {
 // whole 128-byte blocks until the close, whatever the headroom, the buffer
 // and the blocks.
 TEST(Extraction, WritableBlocksGiveTheSameFile) {
+  // Headroom, output buffer, largest block (0: the whole input).
+  struct Writable {
+    std::size_t headroom, capacity, block;
+  };
   const Writable kWritable[] = {
-      {0, 128, 0},         // no headroom: only what the block itself has taken is free
-      {64, 256, 0},        // a little headroom
-      {4096, 262144, 0},   // as a run reads its file
-      {0, 128, 17000},     // runs cut by the block's end
+      {0, 128, 0},        // no headroom: only what the block itself has taken is free
+      {64, 256, 0},       // a little headroom
+      {4096, 262144, 0},  // as a run reads its file
+      {0, 128, 17000},    // runs cut by the block's end
       {4096, 4096, 20000},
-      {64, 384, 61},       // blocks too short for a long run
+      {64, 384, 61},      // blocks too short for a long run
   };
   ForEachClassifier([&](rt::Classifier) {
     for (const Writable& w : kWritable) {
@@ -201,9 +105,9 @@ TEST(Extraction, WritableBlocksGiveTheSameFile) {
         SCOPED_TRACE(std::string(c.name) + ", headroom " + std::to_string(w.headroom) +
                      ", buffer " + std::to_string(w.capacity) + ", block " +
                      std::to_string(w.block));
-        Result r = ExtractWritable(c.input, c.settings, w);
-        EXPECT_EQ(r.output, c.output);
-        EXPECT_EQ(r.counts, c.counts);
+        const drive::Layout layout{w.capacity, true, w.headroom};
+        ExpectRun(drive::Extract(c.input, c.settings, layout, w.block == 0 ? c.input.size() : w.block),
+                  c.output, c.counts);
       }
     }
   });
@@ -246,9 +150,7 @@ TEST(Extraction, ManyLinesAgreeWithTheLineAtATimeModel) {
                        std::to_string(set.SkipItems) + " " + std::to_string(set.OutputLines) +
                        " " + std::to_string(set.OutputItems) + ", " + std::to_string(input.size()) +
                        " bytes, block " + std::to_string(block));
-          Result r = Extract(input, set, block);
-          EXPECT_EQ(r.output, want.output);
-          EXPECT_EQ(r.counts, want.counts);
+          ExpectRun(Extract(input, set, block), want.output, want.counts);
         }
       }
     }
@@ -256,8 +158,7 @@ TEST(Extraction, ManyLinesAgreeWithTheLineAtATimeModel) {
 }
 
 TEST(Extraction, StopsAtEndOfTextWithoutTakingIt) {
-  Result r = Extract("ab\n\x1A" "cd\n", {}, 2);
-  EXPECT_EQ(r.consumed, 3u);
+  EXPECT_EQ(Extract("ab\n\x1A" "cd\n", {}, 2).consumed, 3u);
 }
 
 // Long runs go through the 16-byte scanner: a special byte at every
@@ -268,7 +169,7 @@ TEST(Extraction, FindsSpecialBytesAtEveryOffsetOfLongRuns) {
       SCOPED_TRACE(at);
       std::string line(70, 'x');
       line[at] = ',';
-      Result r = Extract(line + "\r\n", {0, 1}, 4096);
+      const drive::Run r = Extract(line + "\r\n", {0, 1}, 4096);
       std::string tail = line.substr(at + 1);
       EXPECT_EQ(r.output, tail.empty() ? "" : tail + "\r\n");
       std::string withCr = line;
