@@ -86,6 +86,8 @@ RT_HARDWARE_BIT_COUNT LinesTaken TakeUnchangedLinesFast(BlockClasses& bc, const 
 struct WindowLane {
   BlockClasses& bc;
   Output& out;
+  const char* end;           // the block's end, held apart from `bc`: the stores of the
+                             // windows might otherwise be taken to change it
   std::int64_t skipItems;    // commas to pass before the window
   std::int64_t outputItems;  // commas that end the window; 0: none does, it runs to the line end
   // The buffer, filled up to `at`, kept here so that its fill stays in a
@@ -100,11 +102,17 @@ struct WindowLane {
   // crosses long stretches faster than 64 bytes at a time.
   static constexpr std::ptrdiff_t kLongLine = 4096;
 
-  // Cuts the window of the line at p and sets p past the line's end, or
-  // returns false and writes nothing: the line must lie whole in the block
-  // and end in LF or CR LF, with no 0x1A nor other CR before.
-  [[gnu::always_inline]] bool CutLine(const char*& p) {
-    const char* const end = bc.end;
+  // What became of a line.
+  enum Cut {
+    kNotTaken,     // nothing is written: the line is left to the machine
+    kTaken,        // written or counted empty, p is past its line end
+    kTakenAtCrLf,  // the same, and its line end was CR LF
+  };
+
+  // Cuts the window of the line at p and sets p past the line's end; the
+  // line must lie whole in the block and end in LF or CR LF, with no 0x1A
+  // nor other CR before.
+  [[gnu::always_inline]] Cut CutLine(const char*& p) {
     std::int64_t toSkip = skipItems;  // commas still to pass before the window
     std::int64_t toEnd = outputItems;  // commas still to pass inside it
     const char* from = p;              // the window, once toSkip is 0
@@ -139,14 +147,14 @@ struct WindowLane {
         q += rt::LowestBit(m.lineEnd);
         break;
       }
-      if (end - q <= 64 || q - p >= kLongLine) return false;  // the line goes on past them
+      if (end - q <= 64 || q - p >= kLongLine) return kNotTaken;  // the line goes on past them
       q += 64;
     }
     // q: the first LF, CR or 0x1A of the line, which ends it only as a LF
     // or the CR of a CR LF.
     const char* next = q + 1;
     if (*q != rt::kLf) {
-      if (*q != rt::kCr || next == end || *next != rt::kLf) return false;
+      if (*q != rt::kCr || next == end || *next != rt::kLf) return kNotTaken;
       ++next;
     }
     if (to == nullptr) to = q;
@@ -156,13 +164,14 @@ struct WindowLane {
       PutWindow(from, to);
       ++written;
     }
+    const bool crLf = next - q == 2;
     p = next;
-    return true;
+    return crLf ? kTakenAtCrLf : kTaken;
   }
 
   [[gnu::always_inline]] void PutWindow(const char* from, const char* to) {
     const std::size_t n = static_cast<std::size_t>(to - from);
-    if (ShortLineFits(n, roomy && at <= fastAt ? 64 : 0, bc.end - from)) {
+    if (ShortLineFits(n, roomy && at <= fastAt, end - from)) {
       at = PutShortLine(at, from, n);
       return;
     }
@@ -181,6 +190,7 @@ const char* TakeWindowLines(RunState& s, BlockClasses& bc, const char* p, Output
   const bool roomy = out.sink.capacity >= 64;
   WindowLane lane{bc,
                   out,
+                  bc.end,
                   s.SkipItems,
                   s.OutputItems > 0 ? s.OutputItems : 0,
                   out.sink.buffer + out.sink.used,
@@ -188,10 +198,9 @@ const char* TakeWindowLines(RunState& s, BlockClasses& bc, const char* p, Output
                   roomy};
   const bool wholeLine = lane.skipItems == 0 && lane.outputItems == 0;
   const std::int64_t room = s.OutputLines > 0 ? s.OutputLines - s.OutputCount : kNoLimit;
-  while (lane.written < room && p < bc.end) {
-    const char* const line = p;
-    if (!lane.CutLine(p)) break;
-    if (wholeLine && p - line >= 2 && p[-2] == rt::kCr) break;
+  while (lane.written < room && p < lane.end) {
+    const WindowLane::Cut cut = lane.CutLine(p);
+    if (cut == WindowLane::kNotTaken || (wholeLine && cut == WindowLane::kTakenAtCrLf)) break;
   }
   out.sink.used = static_cast<std::size_t>(lane.at - out.sink.buffer);
   s.InputCount += lane.written + lane.empty;

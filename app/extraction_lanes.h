@@ -25,8 +25,8 @@ namespace app {
 // bytes moved past the window are not counted and are overwritten later.
 inline constexpr std::size_t kShortLine = 62;
 
-inline bool ShortLineFits(std::size_t n, std::size_t bufferRoom, std::ptrdiff_t inputRoom) {
-  return n <= kShortLine && bufferRoom >= 64 && inputRoom >= 64;
+inline bool ShortLineFits(std::size_t n, bool bufferHasRoom, std::ptrdiff_t inputRoom) {
+  return n <= kShortLine && bufferHasRoom && inputRoom >= 64;
 }
 
 // Puts the n-byte window at `from` and CR LF at `at`; returns the end.
@@ -68,7 +68,7 @@ struct Output {
   // Puts [p, q) and CR LF: a line's window as it is written.
   void PutLine(const char* p, const char* q) {
     const std::size_t n = static_cast<std::size_t>(q - p);
-    if (ShortLineFits(n, sink.capacity - sink.used, end - p)) {
+    if (ShortLineFits(n, sink.capacity - sink.used >= 64, end - p)) {
       sink.used = static_cast<std::size_t>(PutShortLine(sink.buffer + sink.used, p, n) - sink.buffer);
       return;
     }
