@@ -196,11 +196,14 @@ const char* TakeWindowLines(RunState& s, BlockClasses& bc, const char* p, Output
                   out.sink.buffer + out.sink.used,
                   out.sink.buffer + (roomy ? out.sink.capacity - 64 : 0),
                   roomy};
-  const bool wholeLine = lane.skipItems == 0 && lane.outputItems == 0;
   const std::int64_t room = s.OutputLines > 0 ? s.OutputLines - s.OutputCount : kNoLimit;
-  while (lane.written < room && p < lane.end) {
-    const WindowLane::Cut cut = lane.CutLine(p);
-    if (cut == WindowLane::kNotTaken || (wholeLine && cut == WindowLane::kTakenAtCrLf)) break;
+  // Two loops, so that each is compiled with its own stopping rule.
+  if (lane.skipItems == 0 && lane.outputItems == 0) {
+    while (lane.written < room && p < lane.end && lane.CutLine(p) == WindowLane::kTaken) {
+    }
+  } else {
+    while (lane.written < room && p < lane.end && lane.CutLine(p) != WindowLane::kNotTaken) {
+    }
   }
   out.sink.used = static_cast<std::size_t>(lane.at - out.sink.buffer);
   s.InputCount += lane.written + lane.empty;
