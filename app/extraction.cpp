@@ -64,6 +64,15 @@ void EndLine(Extractor& ex, rt::ByteSink& out) {
   }
 }
 
+// Ends the line at q, its LF or a 0x1A; true when a 0x1A has ended the
+// input as well.
+bool EndLineAt(Extractor& ex, const char* q, rt::ByteSink& out) {
+  EndLine(ex, out);
+  if (*q != kEof) return false;
+  ex.ended = true;
+  return true;
+}
+
 void CopyRun(Extractor& ex, const char* p, const char* q, Output& out) {
   if (q == p) return;
   out.Put(p, q);
@@ -103,11 +112,7 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, Output& o
       case Mode::PassLine:
         q = Find<kClassLf | kClassEof>(bc, p);
         if (q == end) return end;
-        EndLine(ex, out.sink);
-        if (*q == kEof) {
-          ex.ended = true;
-          return q;
-        }
+        if (EndLineAt(ex, q, out.sink)) return q;
         p = q + 1;
         continue;
 
@@ -119,11 +124,7 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, Output& o
           p = q + 1;
           continue;
         }
-        EndLine(ex, out.sink);
-        if (*q == kEof) {
-          ex.ended = true;
-          return q;
-        }
+        if (EndLineAt(ex, q, out.sink)) return q;
         p = q + 1;
         continue;
 
@@ -160,11 +161,7 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, Output& o
             continue;
           }
           CopyRun(ex, run, q, out);
-          EndLine(ex, out.sink);
-          if (*q == kEof) {  // 0x1A ends the line and the input
-            ex.ended = true;
-            return q;
-          }
+          if (EndLineAt(ex, q, out.sink)) return q;  // 0x1A ends the line and the input
           break;
         }
         continue;
