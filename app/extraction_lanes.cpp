@@ -86,8 +86,7 @@ RT_HARDWARE_BIT_COUNT LinesTaken TakeUnchangedLinesFast(BlockClasses& bc, const 
 struct WindowLane {
   BlockClasses& bc;
   Output& out;
-  const char* end;           // the block's end, held apart from `bc`: the stores of the
-                             // windows might otherwise be taken to change it
+  const char* end;           // the block's end
   std::int64_t skipItems;    // commas to pass before the window
   std::int64_t outputItems;  // commas that end the window; 0: none does, it runs to the line end
   // The buffer, filled up to `at`, kept here so that its fill stays in a
@@ -181,11 +180,11 @@ struct WindowLane {
   }
 };
 
-// Takes lines whose windows are cut in one go, up to
-// the first line that is not so (see WindowLane::CutLine) and up to the
-// line limit; with the whole line as the window, also after a line that
-// ends in CR LF, since the lines after it may well be taken unchanged in
-// bulk. Returns where it stopped.
+// Takes lines whose windows are cut in one go, up to the first line that
+// is not so (see WindowLane::CutLine) and up to the line limit; with the
+// whole line as the window, also after a line that ends in CR LF, since
+// the lines after it may well be taken unchanged in bulk. Returns where it
+// stopped.
 const char* TakeWindowLines(RunState& s, BlockClasses& bc, const char* p, Output& out) {
   const bool roomy = out.sink.capacity >= 64;
   WindowLane lane{bc,
