@@ -68,6 +68,11 @@ inline const std::vector<ExtractionCase>& ExtractionCases() {
       {"0x1a after empty windows", "a\r\nb\r\n\x1A", {0, -1}, "", {2, 0, 2, 0, 0}},
       {"0x1a mid-line", "a\x1A" "b\nc\n", {}, "a\r\n", {1, 0, 0, 0, 1}},
       {"0x1a mid-line of the last line", "a\x1A" "b\n", {}, "a\r\n", {1, 0, 0, 0, 1}},
+      // The input ends at the 0x1A wherever the line machine meets it:
+      // past the window, or before the window's first item.
+      {"0x1a after the window's last comma", "a,b\x1A" "c\n", {0, 0, 0, 1}, "a\r\n",
+       {1, 0, 0, 0, 1}},
+      {"0x1a before the items to skip", "a\x1A" ",b\n", {0, 1}, "", {1, 0, 1, 0, 0}},
       {"nul bytes pass", std::string("a\0b\n", 4), {}, std::string("a\0b\r\n", 5), {1, 0, 0, 0, 1}},
       {"empty input", "", {}, "", {0, 0, 0, 0, 0}},
       {"shift-jis copied", "\x95\x5C,\x83\x5C\r\n", {0, 1}, "\x83\x5C\r\n", {1, 0, 0, 0, 1}},
