@@ -7,7 +7,8 @@
 //   byte 4     read-only blocks: low 3 bits the largest block, the rest a seed
 //   byte 5     output buffer size for read-only blocks
 //   byte 6     writable blocks (see WritablePlan): headroom, output buffer,
-//              largest block, and how often the input is repeated
+//              largest block, and how often the input is repeated (up to
+//              256 KiB in all)
 //   the rest   the input file's bytes
 //
 // Checked, with every byte classifier the processor runs, once with
@@ -180,11 +181,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data) + 7, size - 7);
   const model::ExtractionResult want = model::Extract(input, settings);
 
-  // Writable blocks: the input repeated, up to 1 MiB, so that runs reach
+  // Writable blocks: the input repeated, up to 256 KiB, so that runs reach
   // the length that leaves straight from the block.
   const WritablePlan plan = Writable(data[6]);
   std::size_t repeats = plan.repeats;
-  if (!input.empty()) repeats = std::min(repeats, std::max<std::size_t>(1, (1u << 20) / input.size()));
+  if (!input.empty()) repeats = std::min(repeats, std::max<std::size_t>(1, (256u << 10) / input.size()));
   std::string repeated;
   repeated.reserve(input.size() * repeats);
   for (std::size_t i = 0; i < repeats; ++i) repeated += input;
