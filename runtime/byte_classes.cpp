@@ -5,17 +5,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// The AVX2 code is built for every x86 target. Where the compiler does not
-// keep 32-byte stack slots aligned (GCC for 64-bit Windows), the build has
-// the assembler write unaligned moves for every vector move (see
-// CMakeLists.txt), and the code here keeps its vectors in registers: no
-// vector is passed to or returned from a function, and the vector loops
-// call nothing. A build whose tools cannot promise that turns the path off
-// with ROWPLUCK_NO_AVX2.
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && \
-    !defined(ROWPLUCK_NO_AVX2)
+// The AVX2 code (see ROWPLUCK_HAVE_AVX2) keeps its vectors in registers:
+// no vector is passed to or returned from a function, and the vector loops
+// call nothing.
+#if defined(ROWPLUCK_HAVE_AVX2)
 #include <immintrin.h>
-#define ROWPLUCK_HAVE_AVX2 1
 #endif
 
 namespace rt {

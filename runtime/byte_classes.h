@@ -80,10 +80,21 @@ inline std::uint64_t Select(const ChunkMasks& m) {
 
 }  // namespace rt
 
-// Compiles a function for the processor's bit-count instruction, so that
-// CountBits<true> inside it is that one instruction.
+// The AVX2 code is built for every x86 target. Where the compiler does not
+// keep 32-byte stack slots aligned (GCC for 64-bit Windows), the build has
+// the assembler write unaligned moves for every vector move (see
+// CMakeLists.txt), and the AVX2 code keeps its vectors in registers. A
+// build whose tools cannot promise that turns the path off with
+// ROWPLUCK_NO_AVX2.
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && \
     !defined(ROWPLUCK_NO_AVX2)
+#define ROWPLUCK_HAVE_AVX2 1
+#endif
+
+// Compiles a function for the processor's bit-count instruction, so that
+// CountBits<true> inside it is that one instruction; every processor with
+// AVX2 has it.
+#if defined(ROWPLUCK_HAVE_AVX2)
 #define RT_HARDWARE_BIT_COUNT __attribute__((target("popcnt")))
 #else
 #define RT_HARDWARE_BIT_COUNT
