@@ -1,100 +1,56 @@
 #include "app/extraction.h"
 
-#include <cstring>
-#include <limits>
-
-#include "runtime/byte_classes.h"
+#include "app/extraction_lanes.h"
+#include "runtime/block_masks.h"
+#include "runtime/bytes.h"
 
 namespace app {
 namespace {
 
 using Mode = Extractor::Mode;
-using rt::BlockClasses;
 using rt::Find;
 using rt::kClassComma;
 using rt::kClassCr;
 using rt::kClassEof;
 using rt::kClassLf;
-using rt::LinesTaken;
-
-constexpr char kLf = '\n';
-constexpr char kCr = '\r';
+using rt::kComma;
+using rt::kCr;
+using rt::kLf;
 constexpr char kEof = rt::kEndOfText;
-constexpr char kComma = ',';
-constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 
 // ---------------------------------------------------------------------------
-// The line state machine.
+// The line machine: the line rules, one byte of interest at a time.
 
-// Where runs of the block go. A long run can be written straight from the
-// input block when its memory may be used (see rt::SinkPutRun).
-struct Output {
-  rt::ByteSink& sink;
-  const char* begin;  // the block
-  const char* end;
-  char* writable;     // the same bytes, writable; null when they are not
-  std::size_t front;  // free bytes in front of `writable`
-
-  void Put(const char* p, const char* q) {
-    const std::size_t n = static_cast<std::size_t>(q - p);
-    // Short runs, the most common, move as one 64-byte block when the
-    // block and the buffer both have room past them for the bytes that are
-    // not counted.
-    constexpr std::size_t kShort = 64;
-    if (n <= kShort && sink.capacity - sink.used >= kShort &&
-        static_cast<std::size_t>(end - p) >= kShort) {
-      std::memcpy(sink.buffer + sink.used, p, kShort);
-      sink.used += n;
-      return;
-    }
-    if (writable == nullptr || n < rt::kLongRun) {
-      rt::SinkPut(sink, p, n);
-      return;
-    }
-    const std::size_t at = static_cast<std::size_t>(p - begin);
-    rt::SinkPutRun(sink, writable + at, n, front + at);
-  }
-
-  // Puts [p, q) and CR LF: a short window of a short line, the most common,
-  // as one 64-byte move and a 2-byte store.
-  void PutLine(const char* p, const char* q) {
-    const std::size_t n = static_cast<std::size_t>(q - p);
-    if (n <= 62 && sink.capacity - sink.used >= 64 && static_cast<std::size_t>(end - p) >= 64) {
-      char* at = sink.buffer + sink.used;
-      std::memcpy(at, p, 64);
-      std::memcpy(at + n, "\r\n", 2);
-      sink.used += n + 2;
-      return;
-    }
-    Put(p, q);
-    rt::SinkPut(sink, "\r\n", 2);
-  }
-};
+// Sets up the state of a line that has begun: the one place where every
+// field a line uses is set, for the machine's own lines and for a line a
+// bulk lane hands over.
+void SetUpLine(Extractor& ex, const LineSetUp& line) {
+  ex.mode = line.mode;
+  ex.recordLine = line.recordLine;
+  ex.windowHasBytes = line.windowHasBytes;
+  ex.commasLeft = ex.state->SkipItems;
+  ex.commasInWindow = 0;
+}
 
 void StartLine(Extractor& ex) {
   RunState& s = *ex.state;
   ++s.InputCount;
-  ex.recordLine = false;
-  ex.mode = Mode::PassLine;
   if (s.SkippedCount < s.SkipLines) {
     ++s.SkippedCount;
+    SetUpLine(ex, {Mode::PassLine, false, false});
     return;
   }
   // The limit counts written lines only; a negative limit writes nothing.
   if (s.OutputLines != 0 && s.OutputCount >= s.OutputLines) {
     ++s.UnwrittenCount;
+    SetUpLine(ex, {Mode::PassLine, false, false});
     return;
   }
-  ex.recordLine = true;
-  ex.windowHasBytes = false;
-  ex.commasInWindow = 0;
-  if (s.SkipItems < 0) return;  // never reached: the window stays empty
-  if (s.SkipItems == 0) {
-    ex.mode = Mode::Window;
-    return;
-  }
-  ex.commasLeft = s.SkipItems;
-  ex.mode = Mode::SkipItems;
+  // A negative SkipItems is never reached: the window stays empty.
+  const Mode mode = s.SkipItems < 0    ? Mode::PassLine
+                    : s.SkipItems == 0 ? Mode::Window
+                                       : Mode::SkipItems;
+  SetUpLine(ex, {mode, true, false});
 }
 
 void EndLine(Extractor& ex, rt::ByteSink& out) {
@@ -108,172 +64,19 @@ void EndLine(Extractor& ex, rt::ByteSink& out) {
   }
 }
 
+// Ends the line at q, its LF or a 0x1A; true when a 0x1A has ended the
+// input as well.
+bool EndLineAt(Extractor& ex, const char* q, rt::ByteSink& out) {
+  EndLine(ex, out);
+  if (*q != kEof) return false;
+  ex.ended = true;
+  return true;
+}
+
 void CopyRun(Extractor& ex, const char* p, const char* q, Output& out) {
   if (q == p) return;
   out.Put(p, q);
   ex.windowHasBytes = true;
-}
-
-// Lines of the record phase, each cut in one go: the line must lie whole
-// in the block and hold no 0x1A and no CR but one right before its LF.
-// Stops before the first line that is not so, and when the line limit is
-// reached; with the whole line as the window, also after a line that ends
-// in CR LF, since the lines after it may well be taken unchanged in bulk.
-// Returns where it stopped.
-//
-// A line is looked at 64 bytes at a time as masks: its commas and its end
-// are bits, the window's edges are found by clearing the lowest comma bit
-// as often as there are items to pass, and nothing is written until the
-// line is known to be one this loop may take.
-const char* TakeWindowLines(Extractor& ex, BlockClasses& bc, const char* p, Output& out) {
-  RunState& s = *ex.state;
-  const std::int64_t skipItems = s.SkipItems;
-  // Commas that end the window; 0: none does, it runs to the line end.
-  const std::int64_t outputItems = s.OutputItems > 0 ? s.OutputItems : 0;
-  const bool wholeLine = skipItems == 0 && outputItems == 0;
-  const std::int64_t room = s.OutputLines > 0 ? s.OutputLines - s.OutputCount : kNoLimit;
-  const char* const end = bc.end;
-  // A line much longer than this is left to the state machine, which
-  // crosses long stretches faster than 64 bytes at a time.
-  constexpr std::ptrdiff_t kLongLine = 4096;
-  std::int64_t written = 0, empty = 0;  // every line taken is one of the two
-  // A window of up to 62 bytes moves as one 64-byte block when the block
-  // and the buffer (filled up to `at`) both have room for 64 bytes from
-  // where it is taken and put: the bytes past it are not counted.
-  char* at = out.sink.buffer + out.sink.used;
-  const bool roomy = out.sink.capacity >= 64;
-  char* const fastAt = out.sink.buffer + (roomy ? out.sink.capacity - 64 : 0);
-  while (written < room && p < end) {
-    std::int64_t toSkip = skipItems;     // commas still to pass before the window
-    std::int64_t toEnd = outputItems;    // commas still to pass inside it
-    const char* from = p;  // the window, once toSkip is 0
-    const char* to = nullptr;  // where a comma ends it, if one does
-    const char* q = p;     // the 64 bytes looked at
-    for (;;) {
-      const rt::Classes64 m = rt::ClassesFrom(bc, q);
-      std::uint64_t commas = m.comma & rt::BelowLowest(m.lineEnd);
-      if (toSkip > 0) {
-        const std::uint64_t c = rt::NthBitMask(commas, toSkip);
-        if (c != 0) {
-          from = q + rt::LowestBit(c) + 1;
-          commas &= ~(c | (c - 1));  // the commas after it
-          toSkip = 0;
-        } else {
-          toSkip -= rt::CountBits(commas);
-          commas = 0;
-        }
-      }
-      // Commas left here lie in the window (none are left while toSkip
-      // is still above 0).
-      if (toEnd > 0) {
-        const std::uint64_t c = rt::NthBitMask(commas, toEnd);
-        if (c != 0) {
-          to = q + rt::LowestBit(c);
-          toEnd = 0;
-        } else {
-          toEnd -= rt::CountBits(commas);
-        }
-      }
-      if (m.lineEnd != 0) {
-        q += rt::LowestBit(m.lineEnd);
-        break;
-      }
-      if (end - q <= 64 || q - p >= kLongLine) goto stop;  // the line goes on past them
-      q += 64;
-    }
-    {
-      // q: the first LF, CR or 0x1A of the line. The line is taken only
-      // when it ends there, in LF or CR LF.
-      const char* next = q + 1;
-      if (*q != kLf) {
-        if (*q != kCr || next == end || *next != kLf) goto stop;
-        ++next;
-      }
-      if (to == nullptr) to = q;
-      if (toSkip != 0 || to == from) {
-        ++empty;
-      } else {
-        const std::size_t n = static_cast<std::size_t>(to - from);
-        if (n <= 62 && roomy && at <= fastAt && end - from >= 64) {
-          // As Output::PutLine, with the buffer's fill kept in a register.
-          std::memcpy(at, from, 64);
-          std::memcpy(at + n, "\r\n", 2);
-          at += n + 2;
-        } else {
-          out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
-          out.PutLine(from, to);
-          at = out.sink.buffer + out.sink.used;
-        }
-        ++written;
-      }
-      p = next;
-      if (wholeLine && next - q == 2) break;
-    }
-  }
-stop:
-  out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
-  s.InputCount += written + empty;
-  s.OutputCount += written;
-  s.InvalidSkipCount += empty;
-  return p;
-}
-
-// Takes whole lines at the start of a line when they need no work of
-// their own: lines to skip, lines past the line limit, lines whose window
-// is empty from the start, lines that the whole-line copy writes unchanged
-// and lines whose window is cut in one go. False when the line must go
-// through the state machine; otherwise p is set to where the taking
-// stopped.
-bool TakeLines(Extractor& ex, BlockClasses& bc, const char*& p, Output& out) {
-  RunState& s = *ex.state;
-  LinesTaken t;
-  bool recorded = true;  // lines taken are recorded (written or counted empty)
-  if (s.SkippedCount < s.SkipLines) {
-    t = rt::PassLines(bc, p, s.SkipLines - s.SkippedCount);
-    s.SkippedCount += t.lines;
-    recorded = false;
-  } else if (s.OutputLines != 0 && s.OutputCount >= s.OutputLines) {
-    t = rt::PassLines(bc, p, kNoLimit);
-    s.UnwrittenCount += t.lines;
-    recorded = false;
-  } else if (s.SkipItems < 0) {
-    // The window is never reached: every line is recorded empty, and since
-    // none is written, the line limit never comes into play.
-    t = rt::PassLines(bc, p, kNoLimit);
-    s.InvalidSkipCount += t.lineOpen ? t.lines - 1 : t.lines;
-  } else {
-    if (s.SkipItems == 0 && s.OutputItems <= 0) {
-      t = rt::TakeUnchangedLines(bc, p, s.OutputLines > 0 ? s.OutputLines - s.OutputCount : kNoLimit);
-      if (t.stop != p) {
-        out.Put(p, t.stop);
-        s.OutputCount += t.lineOpen ? t.lines - 1 : t.lines;
-        s.InputCount += t.lines;
-        p = t.stop;
-        if (t.lineOpen) {
-          // As StartLine leaves a line, with bytes written already.
-          ex.mode = Mode::Window;
-          ex.recordLine = true;
-          ex.windowHasBytes = true;
-          ex.commasInWindow = 0;
-        }
-        return true;
-      }
-    }
-    const char* stop = TakeWindowLines(ex, bc, p, out);
-    if (stop == p) return false;
-    p = stop;
-    return true;
-  }
-  s.InputCount += t.lines;
-  p = t.stop;
-  ex.ended = t.ended;
-  if (t.lineOpen) {
-    // As StartLine leaves a line that writes nothing more.
-    ex.mode = Mode::PassLine;
-    ex.recordLine = recorded;
-    ex.windowHasBytes = false;
-  }
-  return true;
 }
 
 const char* ExtractCore(Extractor& ex, const char* p, const char* end, Output& out) {
@@ -281,31 +84,35 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, Output& o
   // OutputItems of 0 or below is never reached: commas inside the window
   // then need no attention.
   const bool limitedWindow = s.OutputItems > 0;
-  BlockClasses bc;
+  rt::BlockClasses bc;
   rt::InitBlockClasses(bc, p, end, s.SkipItems > 0 || limitedWindow);
   while (p < end) {
     const char* q;
     switch (ex.mode) {
-      case Mode::BetweenLines:
+      case Mode::BetweenLines: {
         if (*p == kEof) {
           ex.ended = true;
           return p;
         }
-        if (TakeLines(ex, bc, p, out)) {
-          if (ex.ended) return p;
+        // Many lines at a time where a lane takes them, else this one here.
+        const LaneStop lane = TakeLines(s, bc, p, out);
+        if (lane.stop == p) {
+          StartLine(ex);
           continue;
         }
-        StartLine(ex);
+        p = lane.stop;
+        if (lane.ended) {
+          ex.ended = true;
+          return p;
+        }
+        if (lane.lineOpen) SetUpLine(ex, lane.open);
         continue;
+      }
 
       case Mode::PassLine:
         q = Find<kClassLf | kClassEof>(bc, p);
         if (q == end) return end;
-        EndLine(ex, out.sink);
-        if (*q == kEof) {
-          ex.ended = true;
-          return q;
-        }
+        if (EndLineAt(ex, q, out.sink)) return q;
         p = q + 1;
         continue;
 
@@ -317,11 +124,7 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, Output& o
           p = q + 1;
           continue;
         }
-        EndLine(ex, out.sink);
-        if (*q == kEof) {
-          ex.ended = true;
-          return q;
-        }
+        if (EndLineAt(ex, q, out.sink)) return q;
         p = q + 1;
         continue;
 
@@ -358,11 +161,7 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, Output& o
             continue;
           }
           CopyRun(ex, run, q, out);
-          EndLine(ex, out.sink);
-          if (*q == kEof) {  // 0x1A ends the line and the input
-            ex.ended = true;
-            return q;
-          }
+          if (EndLineAt(ex, q, out.sink)) return q;  // 0x1A ends the line and the input
           break;
         }
         continue;
@@ -384,6 +183,12 @@ const char* ExtractBlock(Extractor& ex, const char* begin, const char* end, rt::
   return ExtractCore(ex, begin, end, o);
 }
 
+const char* ExtractWritableBlock(Extractor& ex, char* begin, char* end, std::size_t front,
+                                 rt::ByteSink& out) {
+  Output o{out, begin, end, begin, front};
+  return ExtractCore(ex, begin, end, o);
+}
+
 void FinishExtraction(Extractor& ex, rt::ByteSink& out) {
   if (ex.mode != Mode::BetweenLines) EndLine(ex, out);
 }
@@ -395,8 +200,8 @@ void RunExtraction(rt::InputFile& input, rt::OutputFile& output, RunState& state
     char* begin = input.buffer + input.pos;
     // Everything in front of the unread bytes, headroom included, has been
     // taken and is free.
-    Output o{output.sink, begin, input.buffer + input.len, begin, input.headroom + input.pos};
-    const char* stop = ExtractCore(ex, begin, input.buffer + input.len, o);
+    const char* stop = ExtractWritableBlock(ex, begin, input.buffer + input.len,
+                                            input.headroom + input.pos, output.sink);
     input.pos += static_cast<std::size_t>(stop - begin);
   }
   FinishExtraction(ex, output.sink);

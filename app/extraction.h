@@ -7,6 +7,7 @@
 #ifndef ROWPLUCK_APP_EXTRACTION_H
 #define ROWPLUCK_APP_EXTRACTION_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "app/run_state.h"
@@ -36,6 +37,12 @@ void BeginExtraction(Extractor& ex, RunState& state);
 // Takes input bytes from [begin, end) and returns where it stopped: at
 // `end`, or at a 0x1A, which ends the input (ex.ended is then set).
 const char* ExtractBlock(Extractor& ex, const char* begin, const char* end, rt::ByteSink& out);
+
+// As ExtractBlock, for a block whose bytes are free to overwrite once
+// taken, with `front` free bytes in front of it: a long run then leaves in a
+// write of its own, without a copy (see rt::SinkPutRun).
+const char* ExtractWritableBlock(Extractor& ex, char* begin, char* end, std::size_t front,
+                                 rt::ByteSink& out);
 
 // The input is at its end: finishes a line that has no line end.
 void FinishExtraction(Extractor& ex, rt::ByteSink& out);

@@ -1,9 +1,10 @@
 // A plain, line-at-a-time model of the record extraction: the whole input
-// is first cut into lines by the reading rules, then each line goes through
-// the skipping phase or the record phase (line limit, item start, window,
-// output) exactly as the steps read, with 1-based positions. It holds whole
-// lines and rebuilds every window, so it is slow and obvious where the
-// product's streaming state machine is fast and subtle.
+// is first cut into lines by the line rules, then each line is either
+// skipped (/SL) or recorded: the line limit (/OL), the first item of the
+// window (/SI), the window itself (/OI), and the line written, one rule
+// after the other, with 1-based positions. It holds whole lines and
+// rebuilds every window, so it is slow and obvious where the product's
+// streaming state machine is fast and subtle.
 //
 // Free of product code, so that a unit test can use it as its oracle too.
 #ifndef ROWPLUCK_FUZZ_EXTRACTION_MODEL_H
@@ -23,13 +24,26 @@ struct ExtractionSettings {
   std::int32_t OutputItems = 0;  // items of each line to write at most (0: all)
 };
 
+// In the order of the run's summary: lines read, skipped by /SL, dropped
+// because their window was empty, not written because of /OL, written.
 struct ExtractionCounts {
   std::int64_t InputCount = 0;
-  std::int64_t OutputCount = 0;
   std::int64_t SkippedCount = 0;
-  std::int64_t UnwrittenCount = 0;
   std::int64_t InvalidSkipCount = 0;
+  std::int64_t UnwrittenCount = 0;
+  std::int64_t OutputCount = 0;
+  bool operator==(const ExtractionCounts& o) const {
+    return InputCount == o.InputCount && SkippedCount == o.SkippedCount &&
+           InvalidSkipCount == o.InvalidSkipCount && UnwrittenCount == o.UnwrittenCount &&
+           OutputCount == o.OutputCount;
+  }
 };
+
+inline std::string Describe(const ExtractionCounts& c) {
+  return "{in " + std::to_string(c.InputCount) + ", skipped " + std::to_string(c.SkippedCount) +
+         ", invalid " + std::to_string(c.InvalidSkipCount) + ", unwritten " +
+         std::to_string(c.UnwrittenCount) + ", out " + std::to_string(c.OutputCount) + "}";
+}
 
 struct ExtractionResult {
   std::string output;  // the bytes of the output file
@@ -76,7 +90,7 @@ inline std::string Piece(const std::string& text, std::int64_t start, std::int64
   return text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(count));
 }
 
-// The window of one line of the record phase.
+// The window of one recorded line.
 inline std::string LineWindow(const std::string& line, const ExtractionSettings& s) {
   const std::int64_t length = static_cast<std::int64_t>(line.size());
 
@@ -113,7 +127,7 @@ inline ExtractionResult Extract(std::string_view input, const ExtractionSettings
   ExtractionResult r;
   std::size_t next = 0;
 
-  // Skipping phase.
+  // Lines skipped.
   for (std::int64_t i = 0; i < s.SkipLines; ++i) {
     if (next == lines.size()) break;
     ++next;
@@ -121,7 +135,7 @@ inline ExtractionResult Extract(std::string_view input, const ExtractionSettings
     ++r.counts.SkippedCount;
   }
 
-  // Record phase.
+  // Lines recorded: written, or counted.
   for (; next < lines.size(); ++next) {
     ++r.counts.InputCount;
     if (s.OutputLines != 0 && r.counts.OutputCount >= s.OutputLines) {

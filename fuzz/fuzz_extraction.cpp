@@ -1,32 +1,37 @@
 // Fuzz target: the extraction engine (app::BeginExtraction, ExtractBlock,
-// FinishExtraction) against the line-at-a-time model, with random settings,
-// random block sizes and random output buffer sizes.
+// ExtractWritableBlock, FinishExtraction) against the line-at-a-time model,
+// with random settings, block sizes and output buffers.
 //
 // Input layout:
 //   byte 0..3  SkipLines, SkipItems, OutputLines, OutputItems (see Setting)
-//   byte 4     block sizes: low 3 bits the largest block, the rest a seed
-//   byte 5     output buffer size
+//   byte 4     read-only blocks: low 3 bits the largest block, the rest a seed
+//   byte 5     output buffer size for read-only blocks
+//   byte 6     writable blocks (see WritablePlan): headroom, output buffer,
+//              largest block, and how often the input is repeated (up to
+//              256 KiB in all)
 //   the rest   the input file's bytes
 //
-// Checked, with every byte classifier the processor runs: the output bytes
-// and all five counters equal the model's; the counters add up; each block
-// is taken up to its end or up to the first 0x1A of the input and no
-// further; the output buffer is written out only when full. Every block lies in a heap block of its own exact size, so
-// AddressSanitizer sees any read past it.
+// Checked, with every byte classifier the processor runs, once with
+// read-only blocks and once with writable ones (where runs of 16 KiB and
+// more leave straight from the block, so the input is repeated to reach
+// them): the output bytes and all five counters equal the model's; the
+// counters add up; each block is taken up to its end or up to the first
+// 0x1A of the input and no further; the output buffer is written out only
+// when full; with writable blocks every write out but the last is a whole
+// number of 128-byte blocks. Every block lies in a heap block of its own
+// exact size, headroom included, and so does the output buffer, so
+// AddressSanitizer sees any access past them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "app/extraction.h"
-#include "app/run_state.h"
+#include "fuzz/extraction_cases.h"
+#include "fuzz/extraction_driver.h"
 #include "fuzz/extraction_model.h"
 #include "fuzz/fuzz_check.h"
 #include "runtime/byte_classes.h"
-#include "runtime/textfile.h"
 
 namespace {
 
@@ -48,186 +53,114 @@ std::int32_t Setting(std::uint8_t b) {
 struct BlockPlan {
   std::size_t largest;
   std::uint32_t state;
-  std::size_t Next() {
+  std::size_t operator()() {
     state = state * 1103515245u + 12345u;
     return 1 + (state >> 8) % largest;
   }
 };
 
-BlockPlan MakeBlockPlan(std::uint8_t b, std::size_t inputSize) {
+BlockPlan ReadOnlyBlocks(std::uint8_t b, std::size_t inputSize) {
   static const std::size_t kLargest[8] = {1, 2, 3, 7, 16, 64, 128, 0};
   std::size_t largest = kLargest[b & 7];
   if (largest == 0) largest = std::max<std::size_t>(inputSize, 1);  // usually one block
   return BlockPlan{largest, static_cast<std::uint32_t>(b >> 3) + 1};
 }
 
-std::size_t SinkCapacity(std::uint8_t b) {
+std::size_t ReadOnlyCapacity(std::uint8_t b) {
   static const std::size_t kSizes[6] = {1, 3, 16, 128, 256, 4096};
   return kSizes[b % 6];
 }
 
-struct Written {
-  std::string bytes;
-  bool flushedPartial = false;
+// Writable blocks as a run from a file reads them, into memory with free
+// headroom in front, through a buffer of whole 128-byte blocks.
+struct WritablePlan {
+  drive::Layout layout;
+  std::size_t largest;  // 0: the whole input
+  std::size_t repeats;
 };
 
-void FlushToString(rt::ByteSink& sink) {
-  auto* written = static_cast<Written*>(sink.context);
-  if (sink.used != sink.capacity) written->flushedPartial = true;
-  written->bytes.append(sink.buffer, sink.used);
-  sink.used = 0;
+WritablePlan Writable(std::uint8_t b) {
+  static const std::size_t kHeadroom[4] = {0, 64, 4096, 100000};
+  static const std::size_t kCapacity[4] = {128, 256, 4096, 262144};
+  static const std::size_t kLargest[4] = {0, 17000, 65536, 300};
+  static const std::size_t kRepeats[4] = {1, 8, 64, 512};
+  return {drive::Layout{kCapacity[(b >> 2) & 3], true, kHeadroom[b & 3]}, kLargest[(b >> 4) & 3],
+          kRepeats[b >> 6]};
 }
 
 std::string Describe(std::string_view input, const model::ExtractionSettings& s,
-                     std::uint8_t planByte, std::size_t capacity) {
-  return "input " + Escaped(input) + "\nSkipLines " + std::to_string(s.SkipLines) +
-         ", SkipItems " + std::to_string(s.SkipItems) + ", OutputLines " +
-         std::to_string(s.OutputLines) + ", OutputItems " + std::to_string(s.OutputItems) +
-         ", block plan " + std::to_string(planByte) + ", output buffer " +
-         std::to_string(capacity);
+                     const std::string& blocks) {
+  return "input " + Escaped(input.substr(0, 4096)) +
+         (input.size() > 4096 ? " (" + std::to_string(input.size()) + " bytes)" : "") +
+         "\nSkipLines " + std::to_string(s.SkipLines) + ", SkipItems " +
+         std::to_string(s.SkipItems) + ", OutputLines " + std::to_string(s.OutputLines) +
+         ", OutputItems " + std::to_string(s.OutputItems) + ", " + blocks;
 }
 
-std::string Counts(std::int64_t input, std::int64_t skipped, std::int64_t unwritten,
-                   std::int64_t invalid, std::int64_t output) {
-  return "InputCount " + std::to_string(input) + ", SkippedCount " + std::to_string(skipped) +
-         ", UnwrittenCount " + std::to_string(unwritten) + ", InvalidSkipCount " +
-         std::to_string(invalid) + ", OutputCount " + std::to_string(output);
+// A run of the engine against the model's result for the same input.
+void CheckRun(const drive::Run& run, const model::ExtractionResult& want,
+              const model::ExtractionSettings& settings, const std::string& where) {
+  FUZZ_CHECK(run.stopFault.empty(), run.stopFault + "\n" + where);
+  FUZZ_CHECK(!run.flushedPartial, "the output buffer was written out before it was full\n" + where);
+  FUZZ_CHECK(run.writeFault.empty(), run.writeFault + "\n" + where);
+  FUZZ_CHECK(run.output == want.output, "output " + Escaped(run.output) + "\nmodel  " +
+                                            Escaped(want.output) + "\n" + where);
+  FUZZ_CHECK(run.counts == want.counts, "counters " + model::Describe(run.counts) + "\nmodel    " +
+                                            model::Describe(want.counts) + "\n" + where);
+  const model::ExtractionCounts& c = run.counts;
+  FUZZ_CHECK(c.InputCount ==
+                 c.SkippedCount + c.InvalidSkipCount + c.UnwrittenCount + c.OutputCount,
+             "the counters do not add up\n" + where);
+  const app::RunState& s = run.state;
+  FUZZ_CHECK(s.SkipLines == settings.SkipLines && s.SkipItems == settings.SkipItems &&
+                 s.OutputLines == settings.OutputLines && s.OutputItems == settings.OutputItems,
+             "the extraction changed a setting\n" + where);
 }
 
-// Runs the engine over `input` block by block and compares with the model.
-void CheckAgainstModel(std::string_view input, const model::ExtractionSettings& settings,
-                       std::uint8_t planByte, std::uint8_t capacityByte) {
-  BlockPlan plan = MakeBlockPlan(planByte, input.size());
-  const std::size_t capacity = SinkCapacity(capacityByte);
-  auto describe = [&] { return Describe(input, settings, planByte, capacity); };
-
-  app::RunState state;
-  state.SkipLines = settings.SkipLines;
-  state.SkipItems = settings.SkipItems;
-  state.OutputLines = settings.OutputLines;
-  state.OutputItems = settings.OutputItems;
-
-  Written written;
-  std::unique_ptr<char[]> sinkBuffer(new char[capacity]);
-  rt::ByteSink sink;
-  sink.buffer = sinkBuffer.get();
-  sink.capacity = capacity;
-  sink.flush = FlushToString;
-  sink.context = &written;
-
-  app::Extractor ex;
-  app::BeginExtraction(ex, state);
-  const std::size_t endOfText = input.find('\x1A');
-  std::size_t taken = 0;
-  while (taken < input.size() && !ex.ended) {
-    const std::size_t n = std::min(plan.Next(), input.size() - taken);
-    std::unique_ptr<char[]> block(new char[n]);
-    std::copy(input.begin() + static_cast<std::ptrdiff_t>(taken),
-              input.begin() + static_cast<std::ptrdiff_t>(taken + n), block.get());
-    const char* stop = app::ExtractBlock(ex, block.get(), block.get() + n, sink);
-    FUZZ_CHECK(stop >= block.get() && stop <= block.get() + n,
-               "ExtractBlock stopped outside its block\n" + describe());
-    const std::size_t stopAt = taken + static_cast<std::size_t>(stop - block.get());
-    if (ex.ended) {
-      FUZZ_CHECK(stopAt == endOfText, "ExtractBlock ended the input at " +
-                                          std::to_string(stopAt) + ", first 0x1A at " +
-                                          std::to_string(endOfText) + "\n" + describe());
-    } else {
-      FUZZ_CHECK(stop == block.get() + n, "ExtractBlock stopped at " + std::to_string(stopAt) +
-                                              " without ending the input\n" + describe());
-    }
-    taken += n;
-  }
-  FUZZ_CHECK(ex.ended == (endOfText != std::string_view::npos),
-             std::string("the input ") + (ex.ended ? "ended without" : "did not end at") +
-                 " a 0x1A\n" + describe());
-  app::FinishExtraction(ex, sink);
-  FUZZ_CHECK(!written.flushedPartial, "the output buffer was written out before it was full\n" +
-                                          describe());
-  written.bytes.append(sink.buffer, sink.used);  // what closing the file writes out
-
-  const model::ExtractionResult want = model::Extract(input, settings);
-  FUZZ_CHECK(written.bytes == want.output, "output " + Escaped(written.bytes) + "\nmodel  " +
-                                               Escaped(want.output) + "\n" + describe());
-  const model::ExtractionCounts& c = want.counts;
-  FUZZ_CHECK(state.InputCount == c.InputCount && state.SkippedCount == c.SkippedCount &&
-                 state.UnwrittenCount == c.UnwrittenCount &&
-                 state.InvalidSkipCount == c.InvalidSkipCount &&
-                 state.OutputCount == c.OutputCount,
-             "counters " +
-                 Counts(state.InputCount, state.SkippedCount, state.UnwrittenCount,
-                        state.InvalidSkipCount, state.OutputCount) +
-                 "\nmodel    " +
-                 Counts(c.InputCount, c.SkippedCount, c.UnwrittenCount, c.InvalidSkipCount,
-                        c.OutputCount) +
-                 "\n" + describe());
-  FUZZ_CHECK(state.InputCount == state.SkippedCount + state.UnwrittenCount +
-                                     state.InvalidSkipCount + state.OutputCount,
-             "the counters do not add up\n" + describe());
-  FUZZ_CHECK(state.SkipLines == settings.SkipLines && state.SkipItems == settings.SkipItems &&
-                 state.OutputLines == settings.OutputLines &&
-                 state.OutputItems == settings.OutputItems,
-             "the extraction changed a setting\n" + describe());
+void CheckReadOnly(std::string_view input, const model::ExtractionSettings& settings,
+                   const model::ExtractionResult& want, std::uint8_t planByte,
+                   std::uint8_t capacityByte) {
+  const std::size_t capacity = ReadOnlyCapacity(capacityByte);
+  const drive::Run run = drive::Extract(input, settings, drive::Layout{capacity},
+                                        ReadOnlyBlocks(planByte, input.size()));
+  CheckRun(run, want, settings,
+           Describe(input, settings,
+                    "read-only blocks, plan " + std::to_string(planByte) + ", output buffer " +
+                        std::to_string(capacity)));
 }
-struct KnownExtraction {
-  std::string_view input;
-  model::ExtractionSettings settings;
-  std::string_view output;
-  model::ExtractionCounts counts;  // Input, Output, Skipped, Unwritten, InvalidSkip
-};
 
-// Known runs, checked once at start so that the model itself is held to the
-// rules before it judges the product.
+void CheckWritable(std::string_view input, const model::ExtractionSettings& settings,
+                   const model::ExtractionResult& want, std::uint8_t planByte) {
+  const WritablePlan plan = Writable(planByte);
+  const std::size_t largest = plan.largest == 0 ? std::max<std::size_t>(input.size(), 1) : plan.largest;
+  const drive::Run run =
+      drive::Extract(input, settings, plan.layout, BlockPlan{largest, planByte + 1u});
+  CheckRun(run, want, settings,
+           Describe(input, settings,
+                    "writable blocks, plan " + std::to_string(planByte) + ": headroom " +
+                        std::to_string(plan.layout.headroom) + ", output buffer " +
+                        std::to_string(plan.layout.capacity) + ", largest block " +
+                        std::to_string(largest)));
+}
+
+// The table of known cases, checked once at start, so that the model itself
+// is held to the rules before it judges the product; the product runs each
+// case too.
 void CheckKnownExtractions() {
-  using namespace std::string_view_literals;
-  const KnownExtraction kCases[] = {
-      // The item window of a,b,c,d.
-      {"a,b,c,d", {0, 0, 0, 0}, "a,b,c,d\r\n", {1, 1, 0, 0, 0}},
-      {"a,b,c,d", {0, 1, 0, 0}, "b,c,d\r\n", {1, 1, 0, 0, 0}},
-      {"a,b,c,d", {0, 1, 0, 2}, "b,c\r\n", {1, 1, 0, 0, 0}},
-      {"a,b,c,d", {0, 0, 0, 1}, "a\r\n", {1, 1, 0, 0, 0}},
-      {"a,b,c,d", {0, 3, 0, 1}, "d\r\n", {1, 1, 0, 0, 0}},
-      {"a,b,c,d", {0, 4, 0, 0}, "", {1, 0, 0, 0, 1}},
-      {"a,b,c,d", {0, 2, 0, 5}, "c,d\r\n", {1, 1, 0, 0, 0}},
-      {",x", {0, 0, 0, 1}, "", {1, 0, 0, 0, 1}},
-      {"a,b", {0, -1, 0, 0}, "", {1, 0, 0, 0, 1}},
-      {"a,b", {0, 0, 0, -3}, "a,b\r\n", {1, 1, 0, 0, 0}},
-      // Lines: LF, CR LF, stray CRs, 0x1A, a last line without a line end.
-      {"a\r\nb", {0, 0, 0, 0}, "a\r\nb\r\n", {2, 2, 0, 0, 0}},
-      {"a\rb\r\r\n", {0, 0, 0, 0}, "ab\r\n", {1, 1, 0, 0, 0}},
-      {"a\r\n\r\n", {0, 0, 0, 0}, "a\r\n", {2, 1, 0, 0, 1}},
-      {"\r\n", {0, 0, 0, 0}, "", {1, 0, 0, 0, 1}},
-      {"a\n\r", {0, 0, 0, 0}, "a\r\n", {2, 1, 0, 0, 1}},
-      {"a\nb\n\x1A" "c\n", {0, 0, 0, 0}, "a\r\nb\r\n", {2, 2, 0, 0, 0}},
-      {"a\x1A" "b\n", {0, 0, 0, 0}, "a\r\n", {1, 1, 0, 0, 0}},
-      {"\x1A", {0, 0, 0, 0}, "", {0, 0, 0, 0, 0}},
-      {"a\0b\n"sv, {0, 0, 0, 0}, "a\0b\r\n"sv, {1, 1, 0, 0, 0}},
-      {"\"x,y\",z", {0, 1, 0, 0}, "y\",z\r\n", {1, 1, 0, 0, 0}},
-      // Skipping and the line limit.
-      {"1\n2\n", {5, 0, 0, 0}, "", {2, 0, 2, 0, 0}},
-      {"1\n2\n3\n4\n5\n", {0, 0, 2, 0}, "1\r\n2\r\n", {5, 2, 0, 3, 0}},
-      {",\n2\n3\n4\n", {0, 0, 2, 1}, "2\r\n3\r\n", {4, 2, 0, 1, 1}},
-      {"1\n2\n3\n", {1, 0, -1, 0}, "", {3, 0, 1, 2, 0}},
-      {"1\n2\n3\n", {-4, 0, 0, 0}, "1\r\n2\r\n3\r\n", {3, 3, 0, 0, 0}},
-  };
-  for (const KnownExtraction& c : kCases) {
+  for (const model::ExtractionCase& c : model::ExtractionCases()) {
     const model::ExtractionResult got = model::Extract(c.input, c.settings);
-    const model::ExtractionCounts& k = got.counts;
-    const model::ExtractionCounts& w = c.counts;
-    const std::string where = Describe(c.input, c.settings, 7, 128);
+    const std::string where = std::string(c.name) + "\n" + Describe(c.input, c.settings, "model");
     FUZZ_CHECK(got.output == c.output, "model, known output " + Escaped(got.output) +
                                            ", want " + Escaped(c.output) + "\n" + where);
-    FUZZ_CHECK(k.InputCount == w.InputCount && k.OutputCount == w.OutputCount &&
-                   k.SkippedCount == w.SkippedCount && k.UnwrittenCount == w.UnwrittenCount &&
-                   k.InvalidSkipCount == w.InvalidSkipCount,
-               "model, known counters " +
-                   Counts(k.InputCount, k.SkippedCount, k.UnwrittenCount, k.InvalidSkipCount,
-                          k.OutputCount) +
-                   "\nwant " +
-                   Counts(w.InputCount, w.SkippedCount, w.UnwrittenCount, w.InvalidSkipCount,
-                          w.OutputCount) +
-                   "\n" + where);
-    for (int plan : {0, 7}) CheckAgainstModel(c.input, c.settings, static_cast<std::uint8_t>(plan), 3);
+    FUZZ_CHECK(got.counts == c.counts, "model, known counters " + model::Describe(got.counts) +
+                                           "\nwant " + model::Describe(c.counts) + "\n" + where);
+    const bool large = c.input.size() > 16 * 1024;
+    for (int plan : {0, 7}) {
+      if (large && plan == 0) continue;  // one byte at a time is for the unit test
+      CheckReadOnly(c.input, c.settings, got, static_cast<std::uint8_t>(plan), 3);
+    }
+    for (int plan : {0x00, 0x05, 0x1E, 0x2B})
+      CheckWritable(c.input, c.settings, got, static_cast<std::uint8_t>(plan));
   }
 }
 
@@ -239,18 +172,32 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 6) return 0;
+  if (size < 7) return 0;
   model::ExtractionSettings settings;
   settings.SkipLines = Setting(data[0]);
   settings.SkipItems = Setting(data[1]);
   settings.OutputLines = Setting(data[2]);
   settings.OutputItems = Setting(data[3]);
-  const std::string_view input(reinterpret_cast<const char*>(data) + 6, size - 6);
+  const std::string_view input(reinterpret_cast<const char*>(data) + 7, size - 7);
+  const model::ExtractionResult want = model::Extract(input, settings);
+
+  // Writable blocks: the input repeated, up to 256 KiB, so that runs reach
+  // the length that leaves straight from the block.
+  const WritablePlan plan = Writable(data[6]);
+  std::size_t repeats = plan.repeats;
+  if (!input.empty()) repeats = std::min(repeats, std::max<std::size_t>(1, (256u << 10) / input.size()));
+  std::string repeated;
+  repeated.reserve(input.size() * repeats);
+  for (std::size_t i = 0; i < repeats; ++i) repeated += input;
+  const model::ExtractionResult wantRepeated =
+      repeats == 1 ? want : model::Extract(repeated, settings);
+
   // Every byte classifier this processor runs must give the model's result.
   for (rt::Classifier c : rt::kClassifiers) {
     if (!rt::ClassifierRuns(c)) continue;
     rt::UseClassifier(c);
-    CheckAgainstModel(input, settings, data[4], data[5]);
+    CheckReadOnly(input, settings, want, data[4], data[5]);
+    CheckWritable(repeated, settings, wantRepeated, data[6]);
   }
   return 0;
 }

@@ -18,13 +18,14 @@ esac
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then
-  targets=(command_line option_value file_names extraction)
-fi
 
 cd "$root" || exit 1
 cmake --preset fuzz >/dev/null || exit 1
 cmake --build --preset fuzz || exit 1
+if [ ${#targets[@]} -eq 0 ]; then
+  # Every target fuzz/CMakeLists.txt names.
+  mapfile -t targets <"$root/build/fuzz/fuzz/targets.txt" || exit 1
+fi
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/rowpluck-fuzz.XXXXXX")
 failed=0

@@ -1,36 +1,24 @@
 #include "runtime/byte_classes.h"
 
-#include <cstring>
 #include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-// The AVX2 code is built for every x86 target. Where the compiler does not
-// keep 32-byte stack slots aligned (GCC for 64-bit Windows), the build has
-// the assembler write unaligned moves for every vector move (see
-// CMakeLists.txt), and the code here keeps its vectors in registers: no
-// vector is passed to or returned from a function, and the vector loops
-// call nothing. A build whose tools cannot promise that turns the path off
-// with ROWPLUCK_NO_AVX2.
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && \
-    !defined(ROWPLUCK_NO_AVX2)
+// The AVX2 code (see ROWPLUCK_HAVE_AVX2) keeps its vectors in registers:
+// no vector is passed to or returned from a function, and the vector loops
+// call nothing.
+#if defined(ROWPLUCK_HAVE_AVX2)
 #include <immintrin.h>
-#define ROWPLUCK_HAVE_AVX2 1
 #endif
 
 namespace rt {
 namespace {
 
-constexpr char kLf = '\n';
-constexpr char kCr = '\r';
-constexpr char kEof = 0x1A;
-constexpr char kComma = ',';
+constexpr char kEof = kEndOfText;
 
 // ---------------------------------------------------------------------------
 // Classifiers.
-
-using ClassifyFn = void (*)(const char* p, std::size_t chunks, ChunkMasks* out);
 
 template <bool kCommas>
 void ClassifyPortable(const char* p, std::size_t chunks, ChunkMasks* out) {
@@ -114,7 +102,7 @@ bool CpuHasAvx2() {
 }
 #endif
 
-ClassifyFn ClassifierFn(Classifier c, bool commas) {
+ClassifyFn Classify(Classifier c, bool commas) {
   switch (c) {
 #if defined(ROWPLUCK_HAVE_AVX2)
     case Classifier::Avx2:
@@ -259,112 +247,6 @@ ScanFn ScannerFn(Classifier c, unsigned set) {
 bool gChosen = false;  // UseClassifier has chosen gActive
 Classifier gActive = Classifier::Portable;
 
-// ---------------------------------------------------------------------------
-// Whole lines.
-
-// With kHardware, the processor's own instruction (the caller is compiled
-// for it); otherwise a few shifts and adds.
-template <bool kHardware>
-inline unsigned CountBits(std::uint64_t x) {
-  if (kHardware) return static_cast<unsigned>(__builtin_popcountll(x));
-  return rt::CountBits(x);
-}
-
-template <bool kHardware>
-[[gnu::always_inline]] inline LinesTaken PassLinesWith(BlockClasses& bc, const char* p,
-                                                       std::int64_t limit) {
-  std::size_t i = ChunkOf(bc, p);
-  std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
-  std::int64_t lineEnds = 0;
-  while (i < bc.chunks) {
-    std::size_t count;
-    const ChunkMasks* w = ClassWindow(bc, i, &count);
-    for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
-      const std::uint64_t eof = w[k].eof & keep;
-      const std::uint64_t lf = w[k].lf & keep & BelowLowest(eof);
-      const unsigned n = CountBits<kHardware>(lf);
-      if (lineEnds + n >= limit)
-        return {At(bc, i, NthBit(lf, limit - lineEnds)) + 1, limit, false, false};
-      lineEnds += n;
-      if (eof != 0) {
-        // The line that holds the 0x1A, unless it starts there, has begun.
-        const char* e = At(bc, i, LowestBit(eof));
-        const bool begun = e != p && e[-1] != kLf;
-        return {e, lineEnds + begun, false, true};
-      }
-    }
-  }
-  const bool open = bc.end[-1] != kLf;
-  return {bc.end, lineEnds + open, open, false};
-}
-
-template <bool kHardware>
-[[gnu::always_inline]] inline LinesTaken TakeUnchangedLinesWith(BlockClasses& bc, const char* p,
-                                                                std::int64_t limit) {
-  std::size_t i = ChunkOf(bc, p);
-  const unsigned first = BitOf(bc, p);
-  const std::size_t last = bc.chunks - 1;
-  std::uint64_t keep = ~std::uint64_t{0} << first;
-  std::uint64_t afterCr = 0;                          // the byte before is a CR
-  std::uint64_t afterLf = std::uint64_t{1} << first;  // a line starts here
-  std::int64_t lines = 0;
-  std::size_t endChunk = 0;  // the last chunk with a line end taken ...
-  std::uint64_t ends = 0;    // ... and its line ends
-  while (i <= last) {
-    std::size_t count;
-    const ChunkMasks* w = ClassWindow(bc, i, &count);
-    for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
-      std::uint64_t lf = w[k].lf & keep;
-      const std::uint64_t cr = w[k].cr & keep;
-      // Wrong: a 0x1A; a CR not followed by LF; a LF not after a CR; a CR
-      // that starts a line (the line is empty).
-      std::uint64_t wrong =
-          (w[k].eof & keep) | (((cr << 1) | afterCr) ^ lf) | (((lf << 1) | afterLf) & cr);
-      afterCr = cr >> 63;
-      afterLf = lf >> 63;
-      // The bit past the block's last byte only says that byte is a CR.
-      if (i == last) wrong &= BitsInside(bc, i);
-      unsigned n = CountBits<kHardware>(lf);
-      if (wrong != 0 || lines + n >= limit) {
-        lf &= BelowLowest(wrong);
-        n = CountBits<kHardware>(lf);
-        if (lines + n >= limit) return {At(bc, i, NthBit(lf, limit - lines)) + 1, limit, false, false};
-        lines += n;
-        if (lf != 0) return {At(bc, i, HighestBit(lf)) + 1, lines, false, false};
-        return {ends != 0 ? At(bc, endChunk, HighestBit(ends)) + 1 : p, lines, false, false};
-      }
-      lines += n;
-      if (lf != 0) {
-        endChunk = i;
-        ends = lf;
-      }
-    }
-  }
-  const char* lastEnd = ends != 0 ? At(bc, endChunk, HighestBit(ends)) + 1 : p;
-  const char* stop = bc.end[-1] == kCr ? bc.end - 1 : bc.end;
-  if (stop == lastEnd) return {lastEnd, lines, false, false};
-  return {stop, lines + 1, true, false};
-}
-
-LinesTaken PassLinesPlain(BlockClasses& bc, const char* p, std::int64_t limit) {
-  return PassLinesWith<false>(bc, p, limit);
-}
-LinesTaken TakeUnchangedLinesPlain(BlockClasses& bc, const char* p, std::int64_t limit) {
-  return TakeUnchangedLinesWith<false>(bc, p, limit);
-}
-
-#if defined(ROWPLUCK_HAVE_AVX2)
-__attribute__((target("popcnt"))) LinesTaken PassLinesFast(BlockClasses& bc, const char* p,
-                                                           std::int64_t limit) {
-  return PassLinesWith<true>(bc, p, limit);
-}
-__attribute__((target("popcnt"))) LinesTaken TakeUnchangedLinesFast(BlockClasses& bc,
-                                                                    const char* p,
-                                                                    std::int64_t limit) {
-  return TakeUnchangedLinesWith<true>(bc, p, limit);
-}
-#endif
-
 }  // namespace
 
 const char* ClassifierName(Classifier c) {
@@ -427,7 +309,7 @@ void UseClassifier(Classifier c) {
 
 void ClassifyChunks(Classifier c, bool commas, const char* p, std::size_t chunks,
                     ChunkMasks* out) {
-  ClassifierFn(c, commas)(p, chunks, out);
+  Classify(c, commas)(p, chunks, out);
 }
 
 const char* ScanWith(Classifier c, unsigned set, const char* p, const char* end) {
@@ -438,47 +320,15 @@ const char* ScanClasses(unsigned set, const char* p, const char* end) {
   return ScannerFn(ActiveClassifier(), set)(p, end);
 }
 
-void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool commas) {
-  bc.begin = begin;
-  bc.end = end;
-  bc.size = static_cast<std::size_t>(end - begin);
-  bc.chunks = (bc.size + 63) / 64;
-  bc.classifier = ActiveClassifier();
-  bc.commas = commas;
-  bc.first = 0;
-  bc.loaded = 0;
-}
+ClassifyFn ClassifierFor(Classifier c, bool commas) { return Classify(c, commas); }
 
-void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
-  const std::size_t left = bc.chunks - i;
-  const std::size_t count = left < BlockClasses::kWindow ? left : BlockClasses::kWindow;
-  const std::size_t want = count < left ? count + 1 : count;  // with the chunk after, if any
-  const std::size_t whole = bc.size / 64;  // chunks that lie wholly inside
-  const std::size_t inside = i + want <= whole ? want : whole - i;
-  const ClassifyFn classify = ClassifierFn(bc.classifier, bc.commas);
-  classify(bc.begin + i * 64, inside, bc.window);
-  if (inside < want) {  // the short last chunk, padded with bytes of no class
-    alignas(64) char tail[64] = {};
-    std::memcpy(tail, bc.begin + whole * 64, bc.size - whole * 64);
-    classify(tail, 1, bc.window + inside);
-  }
-  if (want == count) bc.window[count] = ChunkMasks{0, 0, 0, 0, 0};  // past the block
-  bc.first = i;
-  bc.loaded = count;
-}
-
-LinesTaken PassLines(BlockClasses& bc, const char* p, std::int64_t limit) {
+bool CountsBitsInHardware(Classifier c) {
 #if defined(ROWPLUCK_HAVE_AVX2)
-  if (bc.classifier == Classifier::Avx2) return PassLinesFast(bc, p, limit);
+  return c == Classifier::Avx2 && CpuHasAvx2();
+#else
+  (void)c;
+  return false;
 #endif
-  return PassLinesPlain(bc, p, limit);
-}
-
-LinesTaken TakeUnchangedLines(BlockClasses& bc, const char* p, std::int64_t limit) {
-#if defined(ROWPLUCK_HAVE_AVX2)
-  if (bc.classifier == Classifier::Avx2) return TakeUnchangedLinesFast(bc, p, limit);
-#endif
-  return TakeUnchangedLinesPlain(bc, p, limit);
 }
 
 }  // namespace rt

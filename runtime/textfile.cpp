@@ -116,11 +116,6 @@ os::Error CreateOutputFile(OutputFile& file, const std::string& name,
   return {};
 }
 
-void WriteLine(OutputFile& file, std::string_view line) {
-  SinkPut(file.sink, line.data(), line.size());
-  SinkPut(file.sink, "\r\n", 2);
-}
-
 void CloseOutputFile(OutputFile& file) {
   if (file.sink.used > 0) FlushOutputSink(file.sink);
   if (os::Error e = os::Close(file.handle)) FailInOut(e, RT_CALLER_ADDRESS());

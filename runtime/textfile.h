@@ -11,10 +11,9 @@
 #include <string_view>
 
 #include "platform/os.h"
+#include "runtime/bytes.h"
 
 namespace rt {
-
-inline constexpr char kEndOfText = 0x1A;
 
 // An input read in blocks into a buffer the caller provides. Bytes
 // buffer[pos, len) are read from the file and not yet taken.
@@ -108,9 +107,6 @@ struct OutputFile {
 // has its own message for it.
 os::Error CreateOutputFile(OutputFile& file, const std::string& name,
                            const InputFile& input, char* buffer, std::size_t capacity);
-
-// Writes `line` followed by CR LF.
-void WriteLine(OutputFile& file, std::string_view line);
 
 // Writes out the buffered rest, then closes.
 void CloseOutputFile(OutputFile& file);

@@ -8,31 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "runtime/block_masks.h"
+#include "tests/unit/classifier_cases.h"
+
 namespace {
 
 using rt::Classifier;
 using rt::ChunkMasks;
 
-// The classifiers this processor runs; each test below holds every one of
-// them to the same bits.
-std::vector<Classifier> RunningClassifiers() {
-  std::vector<Classifier> all;
-  for (Classifier c : rt::kClassifiers)
-    if (rt::ClassifierRuns(c)) all.push_back(c);
-  return all;
-}
-
-// Runs `body` with each running classifier made the active one, then goes
-// back to the fastest.
-template <typename Body>
-void ForEachClassifier(Body body) {
-  for (Classifier c : RunningClassifiers()) {
-    SCOPED_TRACE(rt::ClassifierName(c));
-    rt::UseClassifier(c);
-    body(c);
-  }
-  rt::UseClassifier(rt::FastestClassifier());
-}
+using testing_classes::ExpectLinesTaken;
+using testing_classes::ForEachClassifier;
+using testing_classes::kAll;
+using testing_classes::Lines;
+using testing_classes::LinesCase;
+using testing_classes::RunningClassifiers;
 
 unsigned ClassOf(unsigned char b) {
   switch (b) {
@@ -248,26 +237,9 @@ TEST(ByteClasses, FindAndTheBitsFromAnyByteOfABlock) {
   });
 }
 
-struct LinesCase {
-  const char* name;
-  std::string input;
-  std::int64_t limit;
-  std::size_t stop;
-  std::int64_t lines;
-  bool lineOpen, ended;
-};
-
-std::string Lines(std::size_t count, std::size_t length, const std::string& end) {
-  std::string s;
-  for (std::size_t i = 0; i < count; ++i) s += std::string(length, 'x') + end;
-  return s;
-}
-
-constexpr std::int64_t kAll = INT64_MAX;
-
 TEST(ByteClasses, PassLinesCountsLineEndsUpToTheLimitOrA1A) {
   const std::string many = Lines(200, 70, "\r\n");  // 14400 bytes: lines across both edges
-  const LinesCase kCases[] = {
+  const std::vector<LinesCase> kCases = {
       {"lf lines", "a\nb\nc\n", kAll, 6, 3, false, false},
       {"open last line", "a\nb\nc", kAll, 5, 3, true, false},
       {"limit", "a\nb\nc\n", 2, 4, 2, false, false},
@@ -278,52 +250,7 @@ TEST(ByteClasses, PassLinesCountsLineEndsUpToTheLimitOrA1A) {
       {"many lines, limit in the second 4 KiB", many, 150, 150 * 72, 150, false, false},
       {"many lines, 0x1a late", many + "\x1A", kAll, many.size(), 200, false, true},
   };
-  ForEachClassifier([&](Classifier) {
-    for (const LinesCase& c : kCases) {
-      SCOPED_TRACE(c.name);
-      rt::BlockClasses bc;
-      rt::InitBlockClasses(bc, c.input.data(), c.input.data() + c.input.size(), false);
-      const rt::LinesTaken t = rt::PassLines(bc, c.input.data(), c.limit);
-      EXPECT_EQ(static_cast<std::size_t>(t.stop - c.input.data()), c.stop);
-      EXPECT_EQ(t.lines, c.lines);
-      EXPECT_EQ(t.lineOpen, c.lineOpen);
-      EXPECT_EQ(t.ended, c.ended);
-    }
-  });
-}
-
-TEST(ByteClasses, TakeUnchangedLinesStopsBeforeTheFirstLineThatChanges) {
-  const std::string many = Lines(200, 70, "\r\n");
-  std::string strayCr = many;
-  strayCr[120 * 72 + 30] = '\r';  // line 121 holds a CR of its own
-  std::string lfOnly = many;
-  lfOnly[60 * 72 + 70] = 'y';  // line 61 ends in LF alone
-  const LinesCase kCases[] = {
-      {"cr lf lines", "a\r\nb\r\n", kAll, 6, 2, false, false},
-      {"a lf alone", "a\r\nb\n", kAll, 3, 1, false, false},
-      {"an empty line", "a\r\n\r\nb", kAll, 3, 1, false, false},
-      {"a stray cr", "a\r\nb\rc\r\n", kAll, 3, 1, false, false},
-      {"0x1a", "a\r\nb\x1A\r\n", kAll, 3, 1, false, false},
-      {"open last line", "a\r\nbc", kAll, 5, 2, true, false},
-      {"a cr at the very end waits", "a\r\nbc\r", kAll, 5, 2, true, false},
-      {"limit", "a\r\nb\r\n", 1, 3, 1, false, false},
-      {"many lines", many, kAll, many.size(), 200, false, false},
-      {"many lines, stray cr late", strayCr, kAll, 120 * 72, 120, false, false},
-      {"many lines, lf alone", lfOnly, kAll, 60 * 72, 60, false, false},
-      {"many lines, limit", many, 99, 99 * 72, 99, false, false},
-  };
-  ForEachClassifier([&](Classifier) {
-    for (const LinesCase& c : kCases) {
-      SCOPED_TRACE(c.name);
-      rt::BlockClasses bc;
-      rt::InitBlockClasses(bc, c.input.data(), c.input.data() + c.input.size(), false);
-      const rt::LinesTaken t = rt::TakeUnchangedLines(bc, c.input.data(), c.limit);
-      EXPECT_EQ(static_cast<std::size_t>(t.stop - c.input.data()), c.stop);
-      EXPECT_EQ(t.lines, c.lines);
-      EXPECT_EQ(t.lineOpen, c.lineOpen);
-      EXPECT_EQ(t.ended, c.ended);
-    }
-  });
+  ExpectLinesTaken(kCases, rt::PassLines);
 }
 
 // Every x86 build holds the AVX2 code, the Windows build too, and uses it

@@ -1,0 +1,129 @@
+// The byte classes of a block of input as bit masks, worked out as they
+// are asked for, and what is read off them: the first byte of some classes,
+// the classes of the 64 bytes from any byte, and lines counted by their
+// line ends. The classifier behind the masks is chosen in
+// runtime/byte_classes.h.
+#ifndef ROWPLUCK_RUNTIME_BLOCK_MASKS_H
+#define ROWPLUCK_RUNTIME_BLOCK_MASKS_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/byte_classes.h"
+#include "runtime/bytes.h"
+
+namespace rt {
+
+// ---------------------------------------------------------------------------
+// The byte classes of one block of input, worked out 4 KiB at a time as
+// they are asked for, so that masks and bytes are still in the first-level
+// cache when they are used. Bits past the end of the block are clear.
+struct BlockClasses {
+  static constexpr std::size_t kWindow = 64;  // chunks worked out at a time
+  const char* begin;
+  const char* end;
+  std::size_t size;
+  std::size_t chunks;
+  Classifier classifier;
+  bool hardwareBitCount;  // code built with RT_HARDWARE_BIT_COUNT runs
+  bool commas;
+  std::size_t first = 0;   // the chunk window[0] stands for
+  std::size_t loaded = 0;  // chunks of the window that may be asked for
+  // One more than that: the chunk after the last one loaded is always at
+  // hand too (its masks are 0 past the block's end), so that the 64 bytes
+  // from any byte of a loaded chunk are known.
+  ChunkMasks window[kWindow + 1];
+};
+
+// Without `commas` the comma masks stay 0.
+void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool commas);
+
+// Works out the masks of chunks i, i + 1, ... (as many as the window holds).
+void LoadBlockClasses(BlockClasses& bc, std::size_t i);
+
+inline std::size_t ChunkOf(const BlockClasses& bc, const char* p) {
+  return static_cast<std::size_t>(p - bc.begin) / 64;
+}
+inline unsigned BitOf(const BlockClasses& bc, const char* p) {
+  return static_cast<unsigned>(p - bc.begin) % 64;
+}
+inline const char* At(const BlockClasses& bc, std::size_t chunk, unsigned bit) {
+  return bc.begin + chunk * 64 + bit;
+}
+
+// The masks of chunks i, i + 1, ... as far as they are worked out in one
+// go; *count gets their number (at least 1). i must lie in the block.
+inline const ChunkMasks* ClassWindow(BlockClasses& bc, std::size_t i, std::size_t* count) {
+  if (i - bc.first >= bc.loaded) LoadBlockClasses(bc, i);
+  *count = bc.loaded - (i - bc.first);
+  return bc.window + (i - bc.first);
+}
+
+// The bits of chunk i that stand for bytes of the block.
+inline std::uint64_t BitsInside(const BlockClasses& bc, std::size_t i) {
+  const std::size_t n = bc.size - i * 64;
+  return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+}
+
+// The classes of the 64 bytes from p on (p inside the block): bit k stands
+// for p[k]; bytes past the block's end have no class.
+struct Classes64 {
+  std::uint64_t lineEnd;  // LF, CR or 0x1A: where a line may end
+  std::uint64_t comma;
+};
+
+inline Classes64 ClassesFrom(BlockClasses& bc, const char* p) {
+  const std::size_t i = ChunkOf(bc, p);
+  if (i - bc.first >= bc.loaded) LoadBlockClasses(bc, i);
+  const ChunkMasks& a = bc.window[i - bc.first];
+  const ChunkMasks& b = bc.window[i - bc.first + 1];
+  const unsigned bit = BitOf(bc, p);
+  // Two shifts for the upper part, since a shift by 64 is not defined.
+  return {(a.ends >> bit) | (b.ends << 1 << (63 - bit)),
+          (a.comma >> bit) | (b.comma << 1 << (63 - bit))};
+}
+
+// The first byte at or after p in one of the classes of kSet, or bc.end.
+// The search may stop early at `limit`, which it then returns; a byte
+// found near p may lie past `limit`. kSet holds kClassComma only where the
+// block's commas are worked out.
+template <unsigned kSet>
+inline const char* Find(BlockClasses& bc, const char* p, const char* limit) {
+  const std::size_t i = ChunkOf(bc, p);
+  if (i >= bc.chunks) return bc.end;
+  if (i - bc.first >= bc.loaded) LoadBlockClasses(bc, i);
+  const std::size_t k = i - bc.first;
+  const unsigned bit = BitOf(bc, p);
+  // The 64 bytes from p, whichever of two chunks holds them.
+  const std::uint64_t m =
+      (Select<kSet>(bc.window[k]) >> bit) | (Select<kSet>(bc.window[k + 1]) << 1 << (63 - bit));
+  if (m != 0) return p + LowestBit(m);
+  // Nothing near: what follows may well be a long stretch, crossed
+  // fastest by a plain scan.
+  if (limit - p <= 64) return bc.end - p > 64 ? limit : bc.end;
+  return ScanClasses(kSet, p + 64, limit);
+}
+
+template <unsigned kSet>
+inline const char* Find(BlockClasses& bc, const char* p) {
+  return Find<kSet>(bc, p, bc.end);
+}
+
+// ---------------------------------------------------------------------------
+// Whole lines at a time, by the line rules: many lines in one pass over
+// the masks, with no work per line, starting at the start of a line.
+
+struct LinesTaken {
+  const char* stop;    // where the next byte is taken
+  std::int64_t lines;  // lines begun, the open one included
+  bool lineOpen;       // stop lies inside a begun line
+  bool ended;          // stop is at a 0x1A that ends the input
+};
+
+// Passes over lines until `limit` lines have begun and ended, a 0x1A ends
+// the input, or the block ends (inside a line, perhaps).
+LinesTaken PassLines(BlockClasses& bc, const char* p, std::int64_t limit);
+
+}  // namespace rt
+
+#endif  // ROWPLUCK_RUNTIME_BLOCK_MASKS_H
