@@ -9,9 +9,12 @@
 #                                           any Linux on x86-64: bin/Rowpluck,
 #                                           the link bin/rowpluck, the manual
 #                                           page under both names, README.md,
-#                                           LICENSE
+#                                           LICENSE, THIRD-PARTY-NOTICES
 #   rowpluck-<version>-win64.zip            Rowpluck.exe, README-ja.txt,
-#                                           LICENSE.txt
+#                                           LICENSE.txt, THIRD-PARTY.txt
+#   rowpluck-<version>-source.tar.gz        the source the others are built
+#                                           from (with the tarball, so that
+#                                           its program can be relinked)
 #   rowpluck_<version>_<arch>.deb           the Debian package, built with
 #                                           dpkg-buildpackage from a clean copy
 #                                           of the tree (its test suites run)
@@ -43,6 +46,9 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ ${#parts[@]} -gt 0 ] || parts=(tarball zip deb)
+# The tarball's program carries the C library, whose licence wants the
+# program's source within reach wherever the program goes.
+if [[ " ${parts[*]} " == *" tarball "* ]]; then parts+=(source); fi
 wants() { [[ " ${parts[*]} " == *" $1 "* ]]; }
 out=${out:-build/dist}
 
@@ -74,7 +80,7 @@ if wants tarball; then
   cmake --build build/static --target Rowpluck
   stage=$scratch/$name
   cmake --install build/static --prefix "$stage" --strip >/dev/null
-  cp README.md LICENSE "$stage/"
+  cp README.md LICENSE build/static/THIRD-PARTY-NOTICES "$stage/"
   tar --sort=name --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX \
       --mtime="@$SOURCE_DATE_EPOCH" --format=gnu -C "$scratch" -cf - "$name" |
     gzip -n -9 >"$out/$name.tar.gz"
@@ -89,18 +95,27 @@ if wants zip; then
   cp "build/windows/$name" "$out/$name"
 fi
 
+# The source as the artefacts are built from it: the tracked and new files,
+# so the working tree stays as it is and nothing of an earlier build leaks in.
+src=$scratch/rowpluck-$version
+mkdir "$src"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$src"
+else
+  tar -cf - --exclude=./build --exclude=./bench/data . | tar -xf - -C "$src"
+fi
+
+if wants source; then
+  echo "=== source tarball"
+  tar --sort=name --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX \
+      --mtime="@$SOURCE_DATE_EPOCH" --format=gnu -C "$scratch" -cf - "rowpluck-$version" |
+    gzip -n -9 >"$out/rowpluck-$version-source.tar.gz"
+fi
+
 if wants deb; then
   echo "=== Debian package"
   # dpkg-buildpackage writes into the tree and leaves the package beside it:
-  # build from a copy of the tracked and new files, so the working tree stays
-  # as it is and nothing of an earlier build leaks in.
-  src=$scratch/rowpluck-$version
-  mkdir "$src"
-  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-    git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$src"
-  else
-    tar -cf - --exclude=./build --exclude=./bench/data . | tar -xf - -C "$src"
-  fi
+  # build from the copy of the source.
   rm -rf "$out/debian"
   mkdir "$out/debian"
   if ! (cd "$src" && dpkg-buildpackage -us -uc -b) >"$out/debian/build.log" 2>&1; then
@@ -118,7 +133,7 @@ fi
 # run built included, so that --only replaces one and keeps the others.
 listed=()
 for name in "rowpluck-$version-linux-$(uname -m).tar.gz" "rowpluck-$version-win64.zip" \
-            "rowpluck_${version}_$(dpkg --print-architecture).deb"; do
+            "rowpluck_${version}_$(dpkg --print-architecture).deb" "rowpluck-$version-source.tar.gz"; do
   [ ! -e "$out/$name" ] || listed+=("$name")
 done
 (cd "$out" && sha256sum -- "${listed[@]}" >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS)

@@ -4,11 +4,13 @@
 #
 #   scripts/test-release.sh [DIST-DIR]     (build/dist unless named)
 #
-# - sha256sum -c SHA256SUMS passes, and it lists the tarball, the zip and
-#   the .deb;
+# - sha256sum -c SHA256SUMS passes, and it lists the tarball, the zip, the
+#   .deb and the source tarball;
 # - LICENSE and debian/copyright read as BSD-2-Clause to licensecheck; the
 #   zip holds LICENSE.txt (the same text, CR LF line ends), the .deb the
-#   copyright file;
+#   copyright file; the tarball and the zip hold the notices of the
+#   libraries linked into their programs; the source tarball holds the
+#   tree's files;
 # - the tarball holds exactly the program, its link, the manual page under
 #   both names, README.md and LICENSE; the program needs no shared library;
 # - the tarball's program passes the end-to-end suite, the same cases as
@@ -25,6 +27,7 @@ version=$(sed -n 's/^project(Rowpluck VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 tarball=rowpluck-$version-linux-$(uname -m).tar.gz
 zip=rowpluck-$version-win64.zip
 deb=rowpluck_${version}_$(dpkg --print-architecture).deb
+source=rowpluck-$version-source.tar.gz
 fail() { echo "test-release.sh: $*" >&2; exit 1; }
 
 scratch=$(mktemp -d /tmp/rowpluck-release-test.XXXXXX)
@@ -35,7 +38,7 @@ trap 'exit 143' TERM
 echo "=== checksums"
 (cd "$dist" && sha256sum -c SHA256SUMS)
 listed=$(awk '{print $2}' "$dist/SHA256SUMS" | sort | tr '\n' ' ')
-expected=$(printf '%s\n' "$tarball" "$zip" "$deb" | sort | tr '\n' ' ')
+expected=$(printf '%s\n' "$tarball" "$zip" "$deb" "$source" | sort | tr '\n' ' ')
 [ "$listed" = "$expected" ] || fail "SHA256SUMS lists $listed, not $expected"
 
 echo "=== licence"
@@ -47,13 +50,38 @@ done
 mkdir "$scratch/zip"
 unzip -q "$dist/$zip" -d "$scratch/zip"
 zipped=$(cd "$scratch/zip" && find . -type f | sort | tr '\n' ' ')
-[ "$zipped" = "./rowpluck-$version-win64/LICENSE.txt ./rowpluck-$version-win64/README-ja.txt ./rowpluck-$version-win64/Rowpluck.exe " ] ||
+[ "$zipped" = "./rowpluck-$version-win64/LICENSE.txt ./rowpluck-$version-win64/README-ja.txt ./rowpluck-$version-win64/Rowpluck.exe ./rowpluck-$version-win64/THIRD-PARTY.txt " ] ||
   fail "the zip holds $zipped"
 sed 's/$/\r/' LICENSE | cmp - "$scratch/zip/rowpluck-$version-win64/LICENSE.txt" ||
   fail "the zip's LICENSE.txt is not LICENSE with CR LF line ends"
 dpkg-deb --fsys-tarfile "$dist/$deb" | tar -xOf - ./usr/share/doc/rowpluck/copyright |
   cmp - debian/copyright || fail "the package's copyright file is not debian/copyright"
-echo "zip: LICENSE.txt; package: /usr/share/doc/rowpluck/copyright"
+# The notices of what the programs carry inside them: the notice of each
+# library linked in, its version, and the licence texts it names.
+has_notices() {  # file, then lines it must hold
+  local file=$1 line
+  shift
+  for line in "$@"; do
+    grep -qF -- "$line" "$file" || fail "$(basename "$file") lacks \"$line\""
+  done
+}
+zip_notices=$scratch/zip/rowpluck-$version-win64/THIRD-PARTY.txt
+has_notices "$zip_notices" "======== mingw-w64-x86-64-dev $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)" \
+  "Files: mingw-w64-libraries/winpthreads/*" "======== GPL-3, as gcc-mingw-w64-x86-64-posix-runtime names it" \
+  "GCC RUNTIME LIBRARY EXCEPTION"
+[ "$(grep -c $'\r$' "$zip_notices")" = "$(wc -l <"$zip_notices")" ] ||
+  fail "the zip's THIRD-PARTY.txt has lines without CR LF"
+echo "zip: LICENSE.txt, THIRD-PARTY.txt; package: /usr/share/doc/rowpluck/copyright"
+
+echo "=== source tarball"
+tar -xzf "$dist/$source" -C "$scratch"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  diff <(git ls-files --cached --others --exclude-standard | sort) \
+       <(cd "$scratch/rowpluck-$version" && find . -type f -printf '%P\n' | sort) ||
+    fail "the source tarball does not hold the tree's files"
+fi
+cmp LICENSE "$scratch/rowpluck-$version/LICENSE" || fail "the source tarball's LICENSE is not the tree's"
+echo "source: $(tar -tzf "$dist/$source" | grep -vc '/$') files"
 
 echo "=== tarball"
 tar -tvzf "$dist/$tarball"
@@ -62,6 +90,7 @@ entries=$(tar -tvzf "$dist/$tarball" | awk '{ $3 = ""; $4 = ""; $5 = ""; print }
 want="drwxr-xr-x 0/0 $top/
 -rw-r--r-- 0/0 $top/LICENSE
 -rw-r--r-- 0/0 $top/README.md
+-rw-r--r-- 0/0 $top/THIRD-PARTY-NOTICES
 drwxr-xr-x 0/0 $top/bin/
 -rwxr-xr-x 0/0 $top/bin/Rowpluck
 lrwxr-xr-x 0/0 $top/bin/rowpluck -> Rowpluck
@@ -74,6 +103,9 @@ lrwxr-xr-x 0/0 $top/share/man/man1/Rowpluck.1 -> rowpluck.1
 $want"
 tar -xzf "$dist/$tarball" -C "$scratch"
 unpacked=$scratch/$top
+has_notices "$unpacked/THIRD-PARTY-NOTICES" "======== libc6 $(dpkg-query -W -f='${Version}' libc6)" \
+  "======== LGPL-2.1, as libc6 names it" "GNU LESSER GENERAL PUBLIC LICENSE" \
+  "GCC RUNTIME LIBRARY EXCEPTION" "(rowpluck-$version-source.tar.gz)"
 for text in LICENSE README.md doc/rowpluck.1:share/man/man1/rowpluck.1; do
   cmp "${text%%:*}" "$unpacked/${text#*:}" || fail "the tarball's ${text#*:} is not the tree's"
 done
