@@ -39,7 +39,6 @@
 
 #include "app/messages.h"
 #include "conkit/messages.h"
-#include "platform/os.h"
 #include "runtime/failure.h"
 #include "runtime/messages.h"
 #include "tests/e2e/expected.h"
@@ -282,7 +281,7 @@ std::vector<Scenario> Scenarios() {
 
 struct Injected {
   std::string plan;  // after "any:k"
-  os::Error error;   // what the report must name
+  rt::Error error;   // what the report must name
 };
 
 // An I/O error of the medium: EIO, shown by its number, on POSIX; the
@@ -349,7 +348,7 @@ std::string ProgramName() {
 
 // The message the report shows for `error`, in the spelling the cases
 // expect.
-std::string ExpectedMessage(os::Error error) {
+std::string ExpectedMessage(rt::Error error) {
   if (!error.native) {
     switch (error.number) {
       case 2: return e2e::T(rt::msg::kFileNotFound);
@@ -362,7 +361,7 @@ std::string ExpectedMessage(os::Error error) {
   return e2e::IoError(error.number);
 }
 
-std::string ExpectedReport(char kind, os::Error error) {
+std::string ExpectedReport(char kind, rt::Error error) {
   if (kind != 'M') return e2e::Report(ExpectedMessage(error), ProgramName());
   std::string report = e2e::Report(e2e::T(rt::msg::kOutOfMemory), ProgramName());
   const std::string inOut(rt::msg::kKindInOut);

@@ -8,7 +8,7 @@ namespace {
 
 TEST(IoErrorMessage, MapsKnownNumbersAndShowsOthers) {
   const struct {
-    os::Error error;
+    rt::Error error;
     std::string message;
   } cases[] = {
       {{2, false}, std::string(rt::msg::kFileNotFound.sjis)},
