@@ -11,12 +11,14 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
 
 enum class Stdin { Null, Bytes, Closed };
-enum class Stdout { File, Closed, DevFull };
+// Pipe: standard output is a pipe the harness reads while the program runs.
+enum class Stdout { File, Closed, DevFull, Pipe };
 
 struct Run {
   std::vector<std::string> args;
@@ -40,13 +42,24 @@ struct Run {
   // bytes of the Windows build. (The Windows build keeps the locale its
   // Wine session was started with: that gives its code page.)
   std::vector<std::string> locale = {"LC_ALL=ja_JP.SJIS"};
+  // More variables, set last (ROWPLUCK_FAULT_TRACE, ...).
+  std::vector<std::pair<std::string, std::string>> env;
   // The arguments are spelled as the host spells names (UTF-8), not in the
   // code page: for names the code page cannot hold.
   bool hostArgs = false;
+  // A program still running after this many seconds is killed.
+  double timeoutSeconds = 120;
+  // When not negative: this many seconds after the start, the interrupt
+  // goes to the program's process group, as a terminal's interrupt key
+  // sends it (it reaches a program that a launcher runs as a child too).
+  double interruptAfter = -1;
 };
 
 struct Result {
-  int exitCode = -1;
+  int exitCode = -1;  // -1 when a signal or the deadline ended the program
+  int signal = 0;     // the signal that ended it
+  bool timedOut = false;
+  double seconds = 0;  // from the start to the end
   std::string out;
   std::string err;
   std::string outBeforeAnswer;  // with answerAfterFirstLine
