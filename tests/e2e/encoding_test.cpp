@@ -48,15 +48,7 @@ const Locale kLocales[] = {
     {"xx_YY.UTF-8", {"LC_ALL=xx_YY.UTF-8"}, true},
 };
 
-struct Case {
-  std::string name;
-  Files before;
-  e2e::Run run;
-  std::string out;
-  std::string err;
-  int exitCode;
-  Files after;
-};
+using e2e::Case;
 
 const std::string kInput = "a,b\n";
 const std::string kCopied = "a,b\r\n";
@@ -133,43 +125,14 @@ std::vector<Case> AllCases() {
   return all;
 }
 
-void Check(const Case& c) {
-  const std::string dir = e2e::MakeWorkdir();
-  for (const auto& [name, bytes] : c.before) {
-    if (std::size_t slash = name.rfind('/'); slash != std::string::npos)
-      mkdir((dir + "/" + name.substr(0, slash)).c_str(), 0755);
-    e2e::WriteFile(dir + "/" + name, bytes);
-  }
-  e2e::Result r = e2e::RunIn(dir, c.run);
-  std::string args, env;
-  for (const auto& a : c.run.args) args += " " + a;
-  for (const auto& v : c.run.locale) env += v + " ";
-  SCOPED_TRACE(env + "Rowpluck" + e2e::Escape(args) + "\n  in " + dir + "\n  exit " +
-               std::to_string(r.exitCode) + "\n  stdout:\n" + e2e::Escape(r.out) +
-               "\n  stderr:\n" + e2e::Escape(r.err));
-  EXPECT_EQ(r.exitCode, c.exitCode);
-  EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(c.out));
-  EXPECT_EQ(e2e::Escape(e2e::NormalizeReport(r.err)), e2e::Escape(c.err));
-  e2e::ExpectFolderHolds(dir, c.after);
-  if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
-}
-
 class InLocale : public testing::TestWithParam<Case> {};
 
 TEST_P(InLocale, BytesExitCodeAndFiles) {
   if (e2e::WindowsTarget()) GTEST_SKIP() << "the POSIX build's locales";
-  Check(GetParam());
+  e2e::Check(GetParam());
 }
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name + "_" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, InLocale, testing::ValuesIn(AllCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, InLocale, testing::ValuesIn(AllCases()), e2e::CaseName);
 
 // Which variable decides, as the C library reads them: LC_ALL, then
 // LC_CTYPE, then LANG; an empty one counts as not set; no other category

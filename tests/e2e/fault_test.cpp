@@ -22,12 +22,16 @@ namespace cm = conkit::msg;
 using e2e::IoError;
 using e2e::Line;
 
+std::string FaultyExe() {
+  const char* exe = std::getenv("ROWPLUCK_FAULTY_EXE");
+  return exe ? exe : "";
+}
+
 // The test build's own file name (Rowpluck-faults, or Rowpluck-faults.exe
 // for the Windows build), as its failure report shows it.
 std::string Report(std::string_view message) {
-  const char* exe = std::getenv("ROWPLUCK_FAULTY_EXE");
-  std::string name = exe ? exe : "Rowpluck-faults";
-  return e2e::Report(message, name.substr(name.find_last_of('/') + 1));
+  const std::string exe = FaultyExe().empty() ? "Rowpluck-faults" : FaultyExe();
+  return e2e::Report(message, exe.substr(exe.find_last_of('/') + 1));
 }
 
 const std::string kInput = "a,b\r\nc,d\r\n";
@@ -84,47 +88,42 @@ std::vector<FaultCase> Cases() {
   };
 }
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+// A row of the table as a case: in.txt holds kInput; an existing in.csv
+// holds "old" and the answer is y.
+e2e::Case AsCase(const FaultCase& f) {
+  e2e::Case c;
+  c.name = f.name;
+  c.before = {{"in.txt", kInput}};
+  if (f.outputExists) c.before["in.csv"] = "old";
+  c.run.args = f.args;
+  c.run.exe = FaultyExe();
+  c.run.faults = f.faults;
+  if (f.outputExists) {
+    c.run.stdinMode = e2e::Stdin::Bytes;
+    c.run.stdinBytes = "y\n";
+  }
+  c.out = f.out;
+  c.err = f.err;
+  c.exitCode = f.exitCode;
+  c.after = {{"in.txt", kInput}};
+  if (f.inCsv) c.after["in.csv"] = f.inCsv;
+  return c;
+}
 
-class Faults : public testing::TestWithParam<FaultCase> {};
+std::vector<e2e::Case> AllCases() {
+  std::vector<e2e::Case> all;
+  for (const FaultCase& f : Cases()) all.push_back(AsCase(f));
+  return all;
+}
+
+class Faults : public testing::TestWithParam<e2e::Case> {};
 
 TEST_P(Faults, ReportExitCodeAndFiles) {
-  if (!std::getenv("ROWPLUCK_FAULTY_EXE")) GTEST_SKIP() << "needs the test build with the fault seam";
-  const FaultCase& c = GetParam();
-  const std::string dir = e2e::MakeWorkdir();
-  e2e::WriteFile(dir + "/in.txt", kInput);
-  if (c.outputExists) e2e::WriteFile(dir + "/in.csv", "old");
-  e2e::Run run;
-  run.args = c.args;
-  run.exe = std::getenv("ROWPLUCK_FAULTY_EXE");
-  run.faults = c.faults;
-  if (c.outputExists) {
-    run.stdinMode = e2e::Stdin::Bytes;
-    run.stdinBytes = "y\n";
-  }
-  e2e::Result r = e2e::RunIn(dir, run);
-  SCOPED_TRACE(std::string(c.faults) + " in " + dir + "\nstdout:\n" + e2e::Escape(r.out) +
-               "\nstderr:\n" + e2e::Escape(r.err));
-  EXPECT_EQ(r.exitCode, c.exitCode);
-  EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(c.out));
-  EXPECT_EQ(e2e::Escape(e2e::NormalizeReport(r.err)), e2e::Escape(c.err));
-  e2e::Files files = e2e::ListFiles(dir);
-  EXPECT_EQ(files["in.txt"], kInput);
-  if (c.inCsv == nullptr) {
-    EXPECT_EQ(files.count("in.csv"), 0u);
-  } else {
-    EXPECT_EQ(e2e::Escape(files["in.csv"]), e2e::Escape(c.inCsv));
-  }
-  if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
+  if (FaultyExe().empty()) GTEST_SKIP() << "needs the test build with the fault seam";
+  e2e::Check(GetParam());
 }
 
-std::string CaseName(const testing::TestParamInfo<FaultCase>& info) {
-  std::string name;
-  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Faults, testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, Faults, testing::ValuesIn(AllCases()), e2e::CaseName);
 
 // A failure in the middle of a large input: the output keeps the whole
 // 128-byte blocks written before it, and they are exactly the start of the

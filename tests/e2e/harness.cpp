@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -338,8 +339,8 @@ std::string NormalizeReport(const std::string& err) {
   return out;
 }
 
-void ExpectFolderHolds(const std::string& dir, const Files& expected) {
-  Files after = ListFiles(dir);
+void ExpectFolderHolds(const std::string& dir, const Files& expected, bool hostNames) {
+  Files after = hostNames ? ListHostFiles(dir) : ListFiles(dir);
   EXPECT_EQ(after.size(), expected.size());
   for (const auto& [name, bytes] : expected) {
     auto it = after.find(name);
@@ -351,6 +352,53 @@ void ExpectFolderHolds(const std::string& dir, const Files& expected) {
   }
   for (const auto& [name, bytes] : after)
     if (!expected.count(name)) ADD_FAILURE() << "unexpected file " << Escape(name);
+}
+
+void Check(const Case& c) {
+  if (c.posixOnly && WindowsTarget()) GTEST_SKIP() << "POSIX only";
+  if (c.windowsOnly && !WindowsTarget()) GTEST_SKIP() << "Windows only";
+  if (c.codePage != 0 && (!WindowsTarget() || c.codePage != WindowsCodePage()))
+    GTEST_SKIP() << "the Windows build in code page " << c.codePage;
+  const std::string dir = MakeWorkdir();
+  const bool hostNames = c.run.hostArgs;
+  for (const auto& [name, bytes] : c.before) {
+    const std::string host = hostNames ? name : HostName(name);
+    for (std::size_t slash = host.find('/'); slash != std::string::npos;
+         slash = host.find('/', slash + 1))
+      mkdir((dir + "/" + host.substr(0, slash)).c_str(), 0755);
+    WriteFile(dir + "/" + host, bytes);
+  }
+  const std::string workdir = TargetPath(dir);
+  auto resolve = [&](std::string text) {
+    for (std::size_t at; (at = text.find(kWorkdir)) != std::string::npos;)
+      text.replace(at, kWorkdir.size(), workdir);
+    return text;
+  };
+  Run run = c.run;
+  for (std::string& a : run.args) a = resolve(a);
+  const std::string expectedOut = resolve(c.out);
+  const Result r = RunIn(dir, run);
+  std::string command;
+  if (!WindowsTarget())
+    for (const auto& v : run.locale) command += v + " ";
+  if (!run.faults.empty()) command += "ROWPLUCK_FAULTS=" + run.faults + " ";
+  command += run.exe.empty() ? "Rowpluck" : run.exe;
+  for (const auto& a : run.args) command += " " + a;
+  SCOPED_TRACE(Escape(command) + "\n  in " + dir + "\n  exit " + std::to_string(r.exitCode) +
+               "\n  stdout:\n" + Escape(r.out) + "\n  stderr:\n" + Escape(r.err));
+  EXPECT_EQ(r.exitCode, c.exitCode);
+  EXPECT_EQ(Escape(r.out), Escape(expectedOut));
+  EXPECT_EQ(Escape(NormalizeReport(r.err)), Escape(c.err));
+  ExpectFolderHolds(dir, c.after, hostNames);
+  if (!testing::Test::HasFailure()) Cleanup(dir);
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name + "_" + std::to_string(info.index);
 }
 
 }  // namespace e2e
