@@ -114,6 +114,10 @@ std::vector<Case> Cases() {
       // Output creation refused: message, exit 99, no report.
       {"output directory missing", in, {{"in.txt", "out/missing/x.csv"}}, kCannotOverwrite, "",
        99, in},
+      // A path that goes through a regular file as if it were a folder names
+      // nothing that can be there: the output cannot be created, no report.
+      {"output path through a regular file", in, {{"in.txt", "in.txt/out.csv"}}, kCannotOverwrite,
+       "", 99, in},
       {"output is a directory", With(in, "o/keep", "k"), {{"in.txt", "o"}}, kCannotOverwrite, "",
        99, With(in, "o/keep", "k")},
       // An output that exists as a device is asked about; the device that

@@ -140,28 +140,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, InLocale, testing::ValuesIn(AllCases()), e2e::Ca
 TEST(LocaleVariables, DecideAsTheCLibraryReadsThem) {
   if (e2e::WindowsTarget()) GTEST_SKIP() << "the POSIX build's locales";
   const struct {
+    const char* name;
     std::vector<std::string> variables;
     bool utf8;
   } cases[] = {
-      {{}, true},
-      {{"LC_ALL=C.UTF-8"}, true},
-      {{"LANG=C.UTF-8", "LC_ALL=C"}, true},
-      {{"LANG=C.UTF-8", "LC_ALL=ja_JP.SJIS"}, false},
-      {{"LC_ALL=POSIX"}, true},
-      {{"LANG=ja_JP.SJIS", "LC_CTYPE=xx_YY.utf8"}, true},
-      {{"LANG=ja_JP.SJIS", "LC_CTYPE=C"}, true},
-      {{"LANG=C", "LC_CTYPE=ja_JP.SJIS"}, false},
-      {{"LC_ALL=", "LC_CTYPE=C.UTF-8"}, true},
-      {{"LANG=ja_JP.eucJP"}, false},
-      {{"LANG=ja_JP.SJIS"}, false},
-      {{"LANG=xx_YY.Utf8@euro"}, true},
-      {{"LC_MESSAGES=ja_JP.SJIS", "LC_ALL="}, true},
-      {{"LC_MESSAGES=C.UTF-8", "LANG=ja_JP.SJIS"}, false},
+      {"none set", {}, true},
+      {"LC_ALL alone", {"LC_ALL=C.UTF-8"}, true},
+      {"LC_ALL over LANG, C", {"LANG=C.UTF-8", "LC_ALL=C"}, true},
+      {"LC_ALL over LANG, Shift-JIS", {"LANG=C.UTF-8", "LC_ALL=ja_JP.SJIS"}, false},
+      {"POSIX", {"LC_ALL=POSIX"}, true},
+      {"LC_CTYPE over LANG, not installed", {"LANG=ja_JP.SJIS", "LC_CTYPE=xx_YY.utf8"}, true},
+      {"LC_CTYPE over LANG, C", {"LANG=ja_JP.SJIS", "LC_CTYPE=C"}, true},
+      {"LC_CTYPE over LANG, Shift-JIS", {"LANG=C", "LC_CTYPE=ja_JP.SJIS"}, false},
+      // The locale named first wins even when its data is not installed.
+      {"LC_ALL over LC_CTYPE, not installed", {"LC_ALL=xx_YY.UTF-8", "LC_CTYPE=ja_JP.SJIS"}, true},
+      {"empty LC_ALL, LC_CTYPE", {"LC_ALL=", "LC_CTYPE=C.UTF-8"}, true},
+      // An empty variable is no locale: the next one decides.
+      {"empty LC_ALL, LANG Shift-JIS", {"LC_ALL=", "LANG=ja_JP.SJIS"}, false},
+      {"empty LC_ALL, LANG not installed", {"LC_ALL=", "LANG=xx_YY.UTF-8"}, true},
+      {"LANG EUC-JP", {"LANG=ja_JP.eucJP"}, false},
+      {"LANG Shift-JIS", {"LANG=ja_JP.SJIS"}, false},
+      {"codeset with a modifier", {"LANG=xx_YY.Utf8@euro"}, true},
+      {"LC_MESSAGES no matter, empty LC_ALL", {"LC_MESSAGES=ja_JP.SJIS", "LC_ALL="}, true},
+      {"LC_MESSAGES no matter, LANG", {"LC_MESSAGES=C.UTF-8", "LANG=ja_JP.SJIS"}, false},
   };
   for (const auto& c : cases) {
     std::string env;
     for (const auto& v : c.variables) env += v + " ";
-    SCOPED_TRACE(env);
+    SCOPED_TRACE(std::string(c.name) + ": " + env);
     e2e::Spelling spelling(c.utf8);
     const std::string dir = e2e::MakeWorkdir();
     e2e::Run run;
