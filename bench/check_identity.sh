@@ -100,6 +100,8 @@ for f in "$WORK"/in/*.txt; do
       cp "$WORK/new/out.csv" "$keep/new.csv" 2>/dev/null || true
       cp "$WORK/ref/stdout" "$keep/ref.stdout"
       cp "$WORK/new/stdout" "$keep/new.stdout"
+      cp "$WORK/ref/stderr" "$keep/ref.stderr"
+      cp "$WORK/new/stderr" "$keep/new.stderr"
       echo "DIFFERENT: $(basename "$f") with options '$opts' (kept in $keep)"
     fi
   done
