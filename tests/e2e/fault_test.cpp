@@ -37,6 +37,13 @@ std::string Report(std::string_view message) {
   return e2e::Report(message, exe.substr(exe.find_last_of('/') + 1));
 }
 
+// The test build's refusal of a plan it cannot read from `entry` on; its C
+// library ends the line as the platform's text files do.
+std::string SeamRefuses(const std::string& entry) {
+  return "Rowpluck-faults: ROWPLUCK_FAULTS cannot be read from \"" + entry + "\"" +
+         (e2e::WindowsTarget() ? "\r\n" : "\n");
+}
+
 const std::string kInput = "a,b\r\nc,d\r\n";
 const std::string kCopied = "a,b\r\nc,d\r\n";
 
@@ -90,6 +97,14 @@ std::vector<FaultCase> Cases() {
       // opening the input.
       {"writing out the question fails before the input's open", "open:1=5", {"in.txt"}, true, "",
        Report(IoError(112)), 1, "old", true},
+      // A plan with a slip would run without the fault it means: the test
+      // build refuses it before anything else, naming the entry.
+      {"a plan naming no kind of call", "raed:1=5", {"in.txt"}, false, "", SeamRefuses("raed:1=5"),
+       125, nullptr},
+      {"a plan with a piece after its entry", "read:1=5,write:2=112x", {"in.txt"}, false, "",
+       SeamRefuses("write:2=112x"), 125, nullptr},
+      {"a plan entry without its count", "read:1=5,close", {"in.txt"}, false, "",
+       SeamRefuses("close"), 125, nullptr},
       // Writing out the console at the end is the one failure that is
       // ignored: the refusal still ends with 99.
       {"refusal message cannot be written", "console:1=112", {"in.txt", "1", "2", "3", "4", "5", "6"},
