@@ -538,7 +538,10 @@ TEST(Interrupt, ThirtyMomentsLeaveWholeBlocks) {
     const bool endedRight = finished || stopped;
     log << "  at " << static_cast<int>(l.interruptAfter * 1000) << " ms: "
         << (r.signal ? "signal " + std::to_string(r.signal) : "exit " + std::to_string(r.exitCode))
-        << ", output " << out.size() << " bytes\n";
+        << ", output " << out.size() << " bytes"
+        << (inputKept ? "" : ", the input changed") << (wholeBlocks ? "" : ", no whole blocks")
+        << (endedRight ? "" : ", ended wrong: stdout " + e2e::Escape(r.out) + " stderr " + e2e::Escape(r.err))
+        << "\n";
     if (inputKept && wholeBlocks && endedRight) ++kept;
     if (stopped && !out.empty() && out.size() < expected.size()) ++cut;
     if (finished) ++ranToEnd;
