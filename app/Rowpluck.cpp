@@ -18,11 +18,11 @@
 #include "app/usage.h"
 #include "conkit/guards.h"
 #include "conkit/text_helpers.h"
-#include "platform/os.h"
 #include "runtime/args.h"
 #include "runtime/charset.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
+#include "runtime/system.h"
 #include "runtime/textfile.h"
 
 namespace app {
@@ -31,11 +31,11 @@ namespace {
 constexpr int kMinArgs = 1;
 constexpr int kMaxArgs = 6;
 
-// Large blocks for speed; the output buffer is a multiple of 128 bytes so
-// that a file cut short by a failure holds whole 128-byte blocks only.
+// Large blocks for speed; the output buffer is a multiple of the write block
+// so that a file cut short by a failure holds whole blocks only.
 constexpr std::size_t kInputBlock = 256 * 1024;
 constexpr std::size_t kOutputBlock = 256 * 1024;
-static_assert(kOutputBlock % 128 == 0, "output is written in 128-byte blocks");
+static_assert(kOutputBlock % rt::kWriteBlock == 0, "output is written in whole blocks");
 // Free room in front of the input block: what the output buffer holds is
 // moved there, so that it leaves in one write with a long run of input
 // bytes that follows it unchanged.
@@ -56,7 +56,7 @@ char* gMemoryReserve = nullptr;
 bool gOutOfMemory = false;
 
 void OutOfMemory() {
-  if (gOutOfMemory) os::Exit(1);  // ran out again while reporting
+  if (gOutOfMemory) rt::ExitNow(1);  // ran out again while reporting
   gOutOfMemory = true;
   delete[] gMemoryReserve;
   gMemoryReserve = nullptr;
@@ -69,7 +69,7 @@ void OutOfMemory() {
 bool LastArgumentIsOption(const std::string& last, int count) {
   if (count == 1) return true;
   if (last.empty() || last[0] != '/') return false;
-  return !(os::AbsolutePathsBeginWithSlash() && last.find('/', 1) != std::string::npos);
+  return !(rt::AbsolutePathsBeginWithSlash() && last.find('/', 1) != std::string::npos);
 }
 
 void SettleOutputName(RunState& state) {
@@ -97,7 +97,7 @@ void Main() {
   for (int i = 2; i <= rt::ArgCount() - 1; ++i) ReadOption(i, gRunState);
   SettleOutputName(gRunState);
   // Read from standard input, the input leaves no answer to read.
-  conkit::ConfirmOverwrite(gOutputFileName, os::IsStandardInput(gInputFileName));
+  conkit::ConfirmOverwrite(gOutputFileName, rt::IsStandardInput(gInputFileName));
 
   rt::OpenInputFile(gInputFile, gInputFileName, gInputBuffer + kInputHeadroom, kInputBlock,
                     kInputHeadroom);
@@ -113,7 +113,7 @@ void Main() {
 }
 
 void Start(int argc, const char* const* argv) {
-  os::Init();
+  rt::InitProcess();
   rt::InitCharset();
   // The handler comes first: memory can run out while the reserve itself
   // is taken, and that too ends with the report.

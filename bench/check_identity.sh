@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Byte-identity of Rowpluck with the reference engine (see bench/lib.sh):
 # both run on the same inputs with the same options, and the output file,
-# standard output and exit code must match exactly.
+# standard output, standard error and exit code must match exactly. A case
+# that differs is kept under bench/data/identity-failure-N: its input, and
+# the output, standard output and standard error of both sides.
 #
 #   bench/check_identity.sh
 #
@@ -100,6 +102,8 @@ for f in "$WORK"/in/*.txt; do
       cp "$WORK/new/out.csv" "$keep/new.csv" 2>/dev/null || true
       cp "$WORK/ref/stdout" "$keep/ref.stdout"
       cp "$WORK/new/stdout" "$keep/new.stdout"
+      cp "$WORK/ref/stderr" "$keep/ref.stderr"
+      cp "$WORK/new/stderr" "$keep/new.stderr"
       echo "DIFFERENT: $(basename "$f") with options '$opts' (kept in $keep)"
     fi
   done

@@ -27,14 +27,19 @@ build_all() {
   fi
 
   # The engine as it was before the performance work, built once from git.
-  local src=$DATA/ref-src
+  # The build is kept with the full name of the commit it was made from, and
+  # made again when REF_COMMIT names another one.
+  local src=$DATA/ref-src commit
+  commit=$(git -C "$ROOT" rev-parse --verify "$REF_COMMIT^{commit}" 2>/dev/null) ||
+    die "REF_COMMIT $REF_COMMIT is no commit of this repository"
   REF=$src/build/Rowpluck
-  if [[ ! -x $REF ]]; then
+  if [[ ! -x $REF || $(cat "$src/COMMIT" 2>/dev/null) != "$commit" ]]; then
     note "building the reference engine at $REF_COMMIT"
     rm -rf "$src"
     mkdir -p "$src"
-    git -C "$ROOT" archive "$REF_COMMIT" | tar -x -C "$src" || die "git archive $REF_COMMIT failed"
+    git -C "$ROOT" archive "$commit" | tar -x -C "$src" || die "git archive $REF_COMMIT failed"
     { cmake -S "$src" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROWPLUCK_TESTS=OFF \
         >/dev/null && cmake --build "$src/build" >/dev/null; } || die "the reference build failed"
+    echo "$commit" >"$src/COMMIT"
   fi
 }

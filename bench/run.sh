@@ -183,6 +183,8 @@ big_case() {  # tag, rowpluck arguments...
 
 # --- cases -----------------------------------------------------------------
 for c in $(echo "$CASES" | grep -o .); do
+  # Each case names its own commands: none is left over from the case before.
+  OTHER=() OTHER_TO=/dev/null FLOOR=()
   case $c in
     A) OTHER=(cat "$BIG") OTHER_TO=$OUT/out2.csv
       FLOOR=(dd "if=$BIG" "of=$OUT/out3.csv" "bs=$BLOCK" status=none)

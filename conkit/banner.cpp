@@ -1,9 +1,9 @@
 #include "conkit/banner.h"
 
 #include "conkit/messages.h"
-#include "platform/os.h"
 #include "runtime/args.h"
 #include "runtime/console.h"
+#include "runtime/system.h"
 #include "runtime/text.h"
 
 namespace conkit {
@@ -40,8 +40,8 @@ rt::Line NameMismatchNotice(std::string_view name, std::string_view lead,
 
 rt::Line NameMismatchNotice(std::string_view name, std::string_view lead, bool* shown) {
   const rt::Charset& cs = rt::ActiveCharset();
-  std::string_view actual = rt::FileNamePart(rt::Arg(0), os::SlashIsPathSeparator(), cs);
-  return NameMismatchNotice(name, lead, actual, os::ExecutableSuffix(), cs, shown);
+  std::string_view actual = rt::FileNamePart(rt::Arg(0), rt::SlashIsPathSeparator(), cs);
+  return NameMismatchNotice(name, lead, actual, rt::ExecutableSuffix(), cs, shown);
 }
 
 void WriteNameMismatchNotice(std::string_view name) {

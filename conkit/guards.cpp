@@ -1,11 +1,11 @@
 #include "conkit/guards.h"
 
 #include "conkit/messages.h"
-#include "platform/os.h"
 #include "runtime/args.h"
 #include "runtime/charset.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
+#include "runtime/system.h"
 #include "runtime/text.h"
 #include "runtime/textfile.h"
 
@@ -24,7 +24,7 @@ bool IsHelpRequest() {
   if (first.compare(0, 2, "/?") == 0 || first.compare(0, 1, "?") == 0) return true;
   // Where programs answer these, a user tries them first; a file of such a
   // name is still reached as ./--help.
-  return os::DashOptionsAskForHelp() &&
+  return rt::DashOptionsAskForHelp() &&
          (first == "--help" || first == "-h" || first == "--version");
 }
 
@@ -36,17 +36,17 @@ void CheckParamCount(int smallest, int largest) {
 
 // Whether a lookup found something that holds data: a file, or a stream
 // such as a pipe or a device.
-static bool HoldsData(os::EntryKind kind) {
-  return kind == os::EntryKind::File || kind == os::EntryKind::Stream;
+static bool HoldsData(rt::EntryKind kind) {
+  return kind == rt::EntryKind::File || kind == rt::EntryKind::Stream;
 }
 
 void CheckFileExists(const std::string& name, const rt::Text& label) {
   // "Not found" is the wrong word for a name the system could not look up
   // (a path longer than it takes, a device that failed): where the platform
   // tells the two apart, the failure is reported as the system reports it.
-  os::Error e;
-  const os::EntryKind kind = os::Lookup(name, &e);
-  if (e && os::ReportsLookupFailures()) rt::FailInOut(e, RT_CALLER_ADDRESS());
+  rt::Error e;
+  const rt::EntryKind kind = rt::Lookup(name, &e);
+  if (e && rt::ReportsLookupFailures()) rt::FailInOut(e, RT_CALLER_ADDRESS());
   if (HoldsData(kind)) return;
   Refuse(rt::Line(label).Add(msg::kFileMissing));
 }
@@ -54,12 +54,12 @@ void CheckFileExists(const std::string& name, const rt::Text& label) {
 std::uint64_t CheckFileNotEmpty(const std::string& name, const rt::Text& label) {
   // A stream has no length, and a test open could take bytes from it that
   // the run then lacks: it is read once, to its end, and may turn out empty.
-  os::Error lookupError;
-  const os::EntryKind kind = os::Lookup(name, &lookupError);
+  rt::Error lookupError;
+  const rt::EntryKind kind = rt::Lookup(name, &lookupError);
   if (lookupError) rt::FailInOut(lookupError, RT_CALLER_ADDRESS());
-  if (kind == os::EntryKind::Stream) return 0;
+  if (kind == rt::EntryKind::Stream) return 0;
   std::uint64_t size = 0;
-  if (os::Error e = os::FileSize(name, &size)) rt::FailInOut(e, RT_CALLER_ADDRESS());
+  if (rt::Error e = rt::FileSize(name, &size)) rt::FailInOut(e, RT_CALLER_ADDRESS());
   if (size == 0) Refuse(rt::Line(label).Add(msg::kFileEmpty));
   return size;
 }
@@ -69,14 +69,14 @@ bool IsConfirmation(std::string_view answer) { return rt::UpperAscii(answer) == 
 void ConfirmOverwrite(const std::string& name, bool answerIsData) {
   // A lookup that fails without saying the name is not there may hide an
   // existing file: going on would cut it without the question.
-  os::Error e;
-  const os::EntryKind kind = os::Lookup(name, &e);
+  rt::Error e;
+  const rt::EntryKind kind = rt::Lookup(name, &e);
   if (e) rt::FailInOut(e, RT_CALLER_ADDRESS());
   if (!HoldsData(kind)) return;
   rt::WriteConsoleLine(rt::Line().Name(name).Add(msg::kOverwriteQuestion));
   // The question must be seen before the answer is awaited, also when
   // standard output is a pipe or a file and the line is still buffered.
-  if (os::Error flushed = rt::FlushConsole()) rt::FailInOut(flushed, RT_CALLER_ADDRESS());
+  if (rt::Error flushed = rt::FlushConsole()) rt::FailInOut(flushed, RT_CALLER_ADDRESS());
   // The answer would be taken from the data the run is to read: no answer
   // can confirm, and not a byte of the data is taken.
   if (answerIsData) Refuse(msg::kGiveParamsAgain);
@@ -84,7 +84,7 @@ void ConfirmOverwrite(const std::string& name, bool answerIsData) {
   // from standard input; only two bytes are kept, enough to tell "Y" apart.
   char byte;
   rt::InputFile in;
-  rt::AttachInputFile(in, os::StdInput(), &byte, 1);
+  rt::AttachInputFile(in, rt::StandardInput(), &byte, 1);
   if (!IsConfirmation(rt::ReadLine(in, 2))) Refuse(msg::kGiveParamsAgain);
 }
 

@@ -1,6 +1,6 @@
 #include "conkit/text_helpers.h"
 
-#include "platform/os.h"
+#include "runtime/system.h"
 #include "runtime/text.h"
 
 namespace conkit {
@@ -15,7 +15,7 @@ std::string PadNumber(std::int64_t value, int width, char pad) {
 std::string PadNumberBlank(std::int64_t value, int width) { return PadNumber(value, width, ' '); }
 
 std::string AddOrChangeExt(std::string_view name, std::string_view ext) {
-  return AddOrChangeExt(name, ext, os::SlashIsPathSeparator(), rt::ActiveCharset());
+  return AddOrChangeExt(name, ext, rt::SlashIsPathSeparator(), rt::ActiveCharset());
 }
 
 std::string AddOrChangeExt(std::string_view name, std::string_view ext, bool slashSeparates,

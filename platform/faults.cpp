@@ -31,21 +31,30 @@ long gSeenAll = 0;
 char gTracePath[4096];
 char gTrace[1 << 20];
 
-// "112", "5!", "112/60": the error number, "!" for a platform number that
-// has no message of its own, "/n" for the bytes a write takes first.
-const char* ParseFault(const char* p, Fault* fault) {
+// A count of one or more decimal digits; nullptr when there is none.
+const char* ParseCount(const char* p, long* value) {
+  if (*p < '0' || *p > '9') return nullptr;
   char* end = nullptr;
+  *value = std::strtol(p, &end, 10);
+  return end;
+}
+
+// "=112", "=5!", "=112/60", or nothing: the error number, "!" for a
+// platform number that has no message of its own, "/n" for the bytes a
+// write takes first. nullptr when a part is there without its number.
+const char* ParseFault(const char* p, Fault* fault) {
+  long value = 0;
   if (*p == '=') {
-    fault->error.number = static_cast<int>(std::strtol(p + 1, &end, 10));
-    p = end;
+    if (!(p = ParseCount(p + 1, &value))) return nullptr;
+    fault->error.number = static_cast<int>(value);
   }
   if (*p == '!') {
     fault->error.native = true;
     ++p;
   }
   if (*p == '/') {
-    fault->partial = static_cast<std::size_t>(std::strtoul(p + 1, &end, 10));
-    p = end;
+    if (!(p = ParseCount(p + 1, &value))) return nullptr;
+    fault->partial = static_cast<std::size_t>(value);
   }
   // Memory that runs out carries no number; any other call must fail.
   if (fault->error.number == 0) fault->error.number = 8;
@@ -84,30 +93,40 @@ void WriteTrace() {
 
 // "read:3=5,write:1=112/60,any:17=32,alloc:4": the third read fails with 5,
 // the first write takes 60 bytes and then fails with 112, the 17th call of
-// any kind fails with 32, the fourth allocation finds no memory.
-void ArmFaults(const char* plan) {
-  if (plan == nullptr) return;
-  const char* p = plan;
-  while (*p) {
+// any kind fails with 32, the fourth allocation finds no memory. The plan
+// is read whole before any of it is armed: a test whose plan has a slip
+// would otherwise run without the fault it meant and pass for nothing.
+bool ArmFaults(const char* plan, const char** bad) {
+  if (plan == nullptr || *plan == '\0') return true;
+  faults::Plan plans[faults::kKinds];
+  for (int k = 0; k < faults::kKinds; ++k) plans[k] = faults::gPlans[k];
+  faults::Plan anyPlan = faults::gAnyPlan;
+  for (const char* p = plan;; ++p) {
+    const char* entry = p;
     const char* colon = std::strchr(p, ':');
-    if (!colon) return;
-    const std::size_t len = static_cast<std::size_t>(colon - p);
     faults::Plan* target = nullptr;
-    if (len == 3 && std::strncmp(p, "any", 3) == 0) target = &faults::gAnyPlan;
-    for (int k = 0; k < faults::kKinds && target == nullptr; ++k) {
-      if (len == std::strlen(faults::kNames[k]) && std::strncmp(p, faults::kNames[k], len) == 0)
-        target = &faults::gPlans[k];
+    if (colon) {
+      const std::size_t len = static_cast<std::size_t>(colon - p);
+      if (len == 3 && std::strncmp(p, "any", 3) == 0) target = &anyPlan;
+      for (int k = 0; k < faults::kKinds && target == nullptr; ++k) {
+        if (len == std::strlen(faults::kNames[k]) && std::strncmp(p, faults::kNames[k], len) == 0)
+          target = &plans[k];
+      }
     }
-    if (target == nullptr) return;
-    char* end = nullptr;
-    target->failAt = std::strtol(colon + 1, &end, 10);
-    target->fault = faults::Fault{};
-    p = faults::ParseFault(end, &target->fault);
-    faults::gActive = true;
-    p = std::strchr(p, ',');
-    if (!p) return;
-    ++p;
+    faults::Plan read;
+    if (target) p = faults::ParseCount(colon + 1, &read.failAt);
+    if (target && p && read.failAt > 0) p = faults::ParseFault(p, &read.fault);
+    if (!target || !p || read.failAt <= 0 || (*p != ',' && *p != '\0')) {
+      if (bad) *bad = entry;
+      return false;
+    }
+    *target = read;
+    if (*p == '\0') break;
   }
+  for (int k = 0; k < faults::kKinds; ++k) faults::gPlans[k] = plans[k];
+  faults::gAnyPlan = anyPlan;
+  faults::gActive = true;
+  return true;
 }
 
 void TraceFaultCalls(const char* path) {

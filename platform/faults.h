@@ -49,7 +49,7 @@ inline bool Due(Call call, Error* error) {
 }
 
 // Writes the sequence of calls seen so far to the file named by
-// SetTracePath, one letter per call; nothing when no file was named.
+// TraceFaultCalls, one letter per call; nothing when no file was named.
 void WriteTrace();
 
 }  // namespace os::faults

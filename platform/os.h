@@ -152,7 +152,9 @@ EntryKind Lookup(const std::string& name, Error* error = nullptr);
 // Tests only: arms the fault seam (platform/faults.h) with a plan such as
 // "read:3=5,write:1=112/60,any:17=32", and names a file that receives the
 // sequence of calls when the process ends. The product never calls them.
-void ArmFaults(const char* plan);
+// A plan that cannot be read whole arms nothing: false, with `bad` (when
+// given) pointing at the first entry that could not be read.
+bool ArmFaults(const char* plan, const char** bad = nullptr);
 void TraceFaultCalls(const char* path);
 
 }  // namespace os

@@ -47,6 +47,38 @@ Error FromErrno(int e, Handle h = kNoHandle) {
 
 int Fd(Handle h) { return static_cast<int>(h); }
 
+// Opens without blocking (a FIFO with no writer must not hang the tool),
+// then returns the descriptor to blocking reads.
+int OpenNonBlocking(const std::string& name, int flags) {
+  int fd;
+  do {
+    fd = open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  } while (fd == -1 && errno == EINTR);
+  if (fd == -1) return -1;
+  int fl = fcntl(fd, F_GETFL);
+  if (fl != -1) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+  return fd;
+}
+
+// A reader that has gone: met while reading, it is the end of the input.
+bool IsBrokenPipe(Error e) { return !e.native && e.number == 109; }
+
+Error WriteAll(Handle h, const char* p, std::size_t size, std::size_t* done) {
+  *done = 0;
+  while (size > 0) {
+    ssize_t n = write(Fd(h), p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return FromErrno(errno, h);
+    }
+    if (n == 0) return {112, false};
+    p += n;
+    size -= static_cast<std::size_t>(n);
+    *done += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
 }  // namespace
 
 void Init() {
@@ -148,19 +180,6 @@ Error CheckOutputHandle(Handle h) {
   return {};
 }
 
-// Opens without blocking (a FIFO with no writer must not hang the tool),
-// then returns the descriptor to blocking reads.
-static int OpenNonBlocking(const std::string& name, int flags) {
-  int fd;
-  do {
-    fd = open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
-  } while (fd == -1 && errno == EINTR);
-  if (fd == -1) return -1;
-  int fl = fcntl(fd, F_GETFL);
-  if (fl != -1) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-  return fd;
-}
-
 Error OpenInput(const std::string& name, Handle* out) {
   *out = kNoHandle;
   if (Error e; faults::Due(faults::Call::Open, &e)) return e;
@@ -209,9 +228,6 @@ Error CreateOutput(const std::string& name, Handle input, Handle* out) {
   return {};
 }
 
-// A reader that has gone: met while reading, it is the end of the input.
-static bool IsBrokenPipe(Error e) { return !e.native && e.number == 109; }
-
 Error Read(Handle h, void* buffer, std::size_t size, std::size_t* got) {
   *got = 0;
   const auto kind = h == STDIN_FILENO ? faults::Call::StdinRead : faults::Call::Read;
@@ -226,22 +242,6 @@ Error Read(Handle h, void* buffer, std::size_t size, std::size_t* got) {
     if (errno == EPIPE || errno == ECONNRESET) return {};  // a broken pipe is the end
     return FromErrno(errno, h);
   }
-}
-
-static Error WriteAll(Handle h, const char* p, std::size_t size, std::size_t* done) {
-  *done = 0;
-  while (size > 0) {
-    ssize_t n = write(Fd(h), p, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return FromErrno(errno, h);
-    }
-    if (n == 0) return {112, false};
-    p += n;
-    size -= static_cast<std::size_t>(n);
-    *done += static_cast<std::size_t>(n);
-  }
-  return {};
 }
 
 Error Write(Handle h, const void* buffer, std::size_t size, std::size_t* done) {

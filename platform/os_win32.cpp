@@ -112,6 +112,70 @@ Error LastError() {
   return {e != 0 ? static_cast<int>(e) : static_cast<int>(ERROR_GEN_FAILURE), false};
 }
 
+// WriteConsoleW takes at most this many characters at a time on older
+// systems; a longer line goes in several calls.
+constexpr DWORD kConsoleChunk = 8192;
+
+Error WriteConsoleAll(Handle h, const wchar_t* p, std::size_t size, std::size_t* done) {
+  while (size > 0) {
+    DWORD n = 0;
+    DWORD want = static_cast<DWORD>(size < kConsoleChunk ? size : kConsoleChunk);
+    if (!WriteConsoleW(Win(h), p, want, &n, nullptr)) return LastError();
+    // A console that takes part of a line is handed the rest; one that
+    // takes nothing and reports no error cannot show the line.
+    if (n == 0) return {static_cast<int>(ERROR_WRITE_FAULT), false};
+    p += n;
+    size -= n;
+    *done += n;
+  }
+  return {};
+}
+
+Error ReadOnce(Handle h, void* buffer, std::size_t size, std::size_t* got) {
+  // A process started without a standard input finds it empty, as the
+  // POSIX build does with a closed descriptor.
+  if (IsUnusable(h)) return {};
+  DWORD n = 0;
+  DWORD want = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
+  if (!ReadFile(Win(h), buffer, want, &n, nullptr)) return LastError();
+  *got = n;
+  return {};
+}
+
+Error WriteAll(Handle h, const char* p, std::size_t size, std::size_t* done) {
+  *done = 0;
+  while (size > 0) {
+    DWORD n = 0;
+    DWORD want = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
+    if (!WriteFile(Win(h), p, want, &n, nullptr)) return LastError();
+    // A device that takes nothing and reports no error has no room left.
+    if (n == 0) return {static_cast<int>(ERROR_DISK_FULL), false};
+    p += n;
+    size -= n;
+    *done += n;
+  }
+  return {};
+}
+
+// Errors of a lookup that only say the name is not there.
+bool IsAbsence(DWORD e) {
+  switch (e) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_NO_MORE_FILES:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+    case ERROR_NOT_READY:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 // Windows numbers handles freely, so a standard handle missing at start can
@@ -171,25 +235,6 @@ bool IsConsole(Handle h) {
 }
 
 bool ConsoleTakesText() { return true; }
-
-// WriteConsoleW takes at most this many characters at a time on older
-// systems; a longer line goes in several calls.
-constexpr DWORD kConsoleChunk = 8192;
-
-static Error WriteConsoleAll(Handle h, const wchar_t* p, std::size_t size, std::size_t* done) {
-  while (size > 0) {
-    DWORD n = 0;
-    DWORD want = static_cast<DWORD>(size < kConsoleChunk ? size : kConsoleChunk);
-    if (!WriteConsoleW(Win(h), p, want, &n, nullptr)) return LastError();
-    // A console that takes part of a line is handed the rest; one that
-    // takes nothing and reports no error cannot show the line.
-    if (n == 0) return {static_cast<int>(ERROR_WRITE_FAULT), false};
-    p += n;
-    size -= n;
-    *done += n;
-  }
-  return {};
-}
 
 Error WriteConsoleText(Handle h, std::string_view text, std::size_t* done) {
   std::size_t ignored;
@@ -267,40 +312,12 @@ Error CreateOutput(const std::string& name, Handle, Handle* out) {
 Error Read(Handle h, void* buffer, std::size_t size, std::size_t* got) {
   *got = 0;
   const auto kind = h == StdInput() ? faults::Call::StdinRead : faults::Call::Read;
+  // An injected failure takes the same road as a real one.
   Error e;
-  if (faults::Due(kind, &e)) {
-    // An injected failure takes the same road as a real one, below.
-  } else if (IsUnusable(h)) {
-    // A process started without a standard input finds it empty, as the
-    // POSIX build does with a closed descriptor.
-    return {};
-  } else {
-    DWORD n = 0;
-    DWORD want = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
-    if (ReadFile(Win(h), buffer, want, &n, nullptr)) {
-      *got = n;
-      return {};
-    }
-    e = LastError();
-  }
+  if (!faults::Due(kind, &e)) e = ReadOnce(h, buffer, size, got);
   // The writing end of a pipe has gone: the input has ended.
   if (e.number == ERROR_BROKEN_PIPE) return {};
   return e;
-}
-
-static Error WriteAll(Handle h, const char* p, std::size_t size, std::size_t* done) {
-  *done = 0;
-  while (size > 0) {
-    DWORD n = 0;
-    DWORD want = static_cast<DWORD>(size < kMaxTransfer ? size : kMaxTransfer);
-    if (!WriteFile(Win(h), p, want, &n, nullptr)) return LastError();
-    // A device that takes nothing and reports no error has no room left.
-    if (n == 0) return {static_cast<int>(ERROR_DISK_FULL), false};
-    p += n;
-    size -= n;
-    *done += n;
-  }
-  return {};
 }
 
 Error Write(Handle h, const void* buffer, std::size_t size, std::size_t* done) {
@@ -363,25 +380,6 @@ Error FileSize(const std::string& name, std::uint64_t* size) {
   *size = (static_cast<std::uint64_t>(high) << 32) | low;
   if (!CloseHandle(h)) return LastError();
   return {};
-}
-
-// Errors of a lookup that only say the name is not there.
-static bool IsAbsence(DWORD e) {
-  switch (e) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_NO_MORE_FILES:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-    case ERROR_INVALID_NAME:
-    case ERROR_BAD_PATHNAME:
-    case ERROR_DIRECTORY:
-    case ERROR_NOT_READY:
-      return true;
-    default:
-      return false;
-  }
 }
 
 EntryKind Lookup(const std::string& name, Error* error) {

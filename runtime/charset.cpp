@@ -1,5 +1,7 @@
 #include "runtime/charset.h"
 
+#include "platform/os.h"
+
 namespace rt {
 namespace {
 
@@ -42,7 +44,7 @@ std::string_view CodesetInLocaleName(std::string_view locale) {
   return codeset.substr(0, codeset.find('@'));
 }
 
-Charset CharsetOf(const os::SystemEncoding& system) {
+Charset CharsetOf(const SystemEncoding& system) {
   // Names in UTF-8 from a system that holds them whole; the texts stay
   // Shift-JIS, the bytes a file or pipe gets from the tool.
   if (system.namesInUtf8) {
@@ -71,7 +73,18 @@ Charset CharsetOf(const os::SystemEncoding& system) {
 
 const Charset& ActiveCharset() { return gActive; }
 void SetActiveCharset(const Charset& charset) { gActive = charset; }
-void InitCharset() { gActive = CharsetOf(os::FindSystemEncoding()); }
+SystemEncoding FindSystemEncoding() {
+  const os::SystemEncoding found = os::FindSystemEncoding();
+  SystemEncoding system;
+  system.locale = found.locale;
+  system.localeCodeset = found.localeCodeset;
+  system.codePage = found.codePage;
+  system.leadBytes = found.leadBytes;
+  system.namesInUtf8 = found.namesInUtf8;
+  return system;
+}
+
+void InitCharset() { gActive = CharsetOf(FindSystemEncoding()); }
 
 std::string_view Local(const Text& text) { return gActive.utf8Texts ? text.utf8 : text.sjis; }
 

@@ -7,9 +7,8 @@
 #define ROWPLUCK_RUNTIME_CHARSET_H
 
 #include <array>
+#include <string>
 #include <string_view>
-
-#include "platform/os.h"
 
 namespace rt {
 
@@ -48,12 +47,32 @@ constexpr Charset Utf8Charset() {
 // and is not taken as one, so the separators always stand on their own.
 Charset CodePageCharset(const std::array<bool, 256>& leadBytes);
 
+// What the platform says about its text encoding, found once at start.
+struct SystemEncoding {
+  // POSIX: the locale that decides how text is encoded (LC_ALL, then
+  // LC_CTYPE, then LANG, as the C library reads them; "C" when none is
+  // set), and the codeset of its data when that locale is installed (empty
+  // when it is not).
+  std::string locale;
+  std::string localeCodeset;
+  // Windows: the process's ANSI code page (0 on POSIX) and the bytes that
+  // begin a double-byte character in it.
+  unsigned codePage = 0;
+  std::array<bool, 256> leadBytes{};
+  // Whether names and the command line come as UTF-8 (Windows: converted
+  // from the system's own UTF-16, where every name is held whole).
+  bool namesInUtf8 = false;
+};
+
+// The platform's answer.
+SystemEncoding FindSystemEncoding();
+
 // The charset the platform reports: a POSIX locale whose codeset is UTF-8
 // or ASCII (C, POSIX) gives Utf8Charset, any other locale code page 932;
 // a system that hands names over in UTF-8 (Windows) gives the UTF-8 name
 // rules with Shift-JIS texts; a code page alone gives its lead bytes (932
 // among them).
-Charset CharsetOf(const os::SystemEncoding& system);
+Charset CharsetOf(const SystemEncoding& system);
 
 // Whether a codeset name says UTF-8: "UTF-8", "utf8", in any letter case.
 bool IsUtf8CodesetName(std::string_view codeset);

@@ -3,18 +3,21 @@
 #include <cstring>
 #include <string>
 
+#include "platform/os.h"
 #include "runtime/failure.h"
 
 namespace rt {
 namespace {
 
-constexpr std::size_t kBufferSize = 128;
+constexpr std::size_t kBufferSize = kWriteBlock;
+
+Error FromSystem(os::Error e) { return {e.number, e.native}; }
 
 struct Console {
   bool attached = false;
   bool isConsole = false;
-  os::Error unusable;  // the handle takes no writes at all
-  os::Handle handle = os::kNoHandle;
+  Error unusable;  // the handle takes no writes at all
+  Handle handle = kNoHandle;
   char buffer[kBufferSize];
   std::size_t used = 0;
 };
@@ -26,12 +29,12 @@ void Attach() {
   if (gOut.attached) return;
   gOut.attached = true;
   gOut.handle = os::StdOutput();
-  gOut.unusable = os::CheckOutputHandle(gOut.handle);
+  gOut.unusable = FromSystem(os::CheckOutputHandle(gOut.handle));
   gOut.isConsole = !gOut.unusable && os::IsConsole(gOut.handle);
 }
 
 // Appends to the 128-byte buffer, writing it whenever it is full.
-os::Error Buffer(std::string_view text) {
+Error Buffer(std::string_view text) {
   while (!text.empty()) {
     std::size_t room = kBufferSize - gOut.used;
     std::size_t n = text.size() < room ? text.size() : room;
@@ -40,21 +43,21 @@ os::Error Buffer(std::string_view text) {
     text.remove_prefix(n);
     if (gOut.used == kBufferSize) {
       gOut.used = 0;  // a failed block is not written again
-      if (os::Error e = os::Write(gOut.handle, gOut.buffer, kBufferSize)) return e;
+      if (os::Error e = os::Write(gOut.handle, gOut.buffer, kBufferSize)) return FromSystem(e);
     }
   }
   return {};
 }
 
-os::Error WriteWhole(os::Handle h, bool console, const Line& line) {
+Error WriteWhole(Handle h, bool console, const Line& line) {
   if (console && os::ConsoleTakesText()) {
     std::size_t shown = 0;
-    os::Error e = os::WriteConsoleText(h, line.Characters(), &shown);
+    Error e = FromSystem(os::WriteConsoleText(h, line.Characters(), &shown));
     if (e && shown > 0) gLineLeftOpen = true;
     return e;
   }
   const std::string bytes = line.Bytes();
-  return os::Write(h, bytes.data(), bytes.size());
+  return FromSystem(os::Write(h, bytes.data(), bytes.size()));
 }
 
 }  // namespace
@@ -97,7 +100,7 @@ std::string Line::Characters() const {
 
 bool ConsoleLineLeftOpen() { return gLineLeftOpen; }
 
-os::Error WriteLineNow(os::Handle h, const Line& line) {
+Error WriteLineNow(Handle h, const Line& line) {
   return WriteWhole(h, os::IsConsole(h), line);
 }
 
@@ -105,7 +108,7 @@ void WriteConsoleLine(const Line& line) {
   Attach();
   Line whole = line;
   whole.Plain("\r\n");
-  os::Error e;
+  Error e;
   if (gOut.unusable) {
     // Even a line that would only have been buffered fails at once.
     e = gOut.unusable;
@@ -117,11 +120,11 @@ void WriteConsoleLine(const Line& line) {
   if (e) FailInOut(e, RT_CALLER_ADDRESS());
 }
 
-os::Error FlushConsole() {
+Error FlushConsole() {
   if (!gOut.attached || gOut.used == 0) return {};
   std::size_t n = gOut.used;
   gOut.used = 0;
-  return os::Write(gOut.handle, gOut.buffer, n);
+  return FromSystem(os::Write(gOut.handle, gOut.buffer, n));
 }
 
 }  // namespace rt

@@ -1,5 +1,5 @@
 // Console lines on standard output. A console gets every line at once;
-// a file or pipe gets text through a 128-byte buffer that is written
+// a file or pipe gets text through a buffer of one write block that is written
 // whenever it is full, before a failure report and at the end.
 #ifndef ROWPLUCK_RUNTIME_CONSOLE_H
 #define ROWPLUCK_RUNTIME_CONSOLE_H
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/os.h"
 #include "runtime/charset.h"
+#include "runtime/system.h"
 
 namespace rt {
 
@@ -53,14 +53,14 @@ void WriteConsoleLine(const Line& line);
 
 // Writes `line` to `h` at once, as characters when `h` is a console that
 // takes them, else as bytes.
-os::Error WriteLineNow(os::Handle h, const Line& line);
+Error WriteLineNow(Handle h, const Line& line);
 
 // Whether a console line was cut short by a failure after part of it was
 // shown: what is written to the console next begins on a line of its own.
 bool ConsoleLineLeftOpen();
 
 // Writes out whatever standard output still buffers.
-os::Error FlushConsole();
+Error FlushConsole();
 
 }  // namespace rt
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/os.h"
 #include "runtime/args.h"
 #include "runtime/charset.h"
 #include "runtime/console.h"
@@ -10,7 +11,7 @@
 
 namespace rt {
 
-Line IoErrorMessage(os::Error error) {
+Line IoErrorMessage(Error error) {
   if (!error.native) {
     switch (error.number) {
       case 2: return Line(msg::kFileNotFound);
@@ -63,15 +64,15 @@ static std::uint32_t Location(const void* where) {
   os::Exit(1);
 }
 
-void FailInOut(os::Error error, const void* where) {
+void FailInOut(Error error, const void* where) {
   // Console lines printed before the failure come before the report; when
   // writing them out fails, that failure is the one reported.
-  if (os::Error flush = FlushConsole()) error = flush;
+  if (Error flush = FlushConsole()) error = flush;
   Report(msg::kKindInOut, IoErrorMessage(error), where);
 }
 
 void FailOutOfMemory(const void* where) {
-  if (os::Error flush = FlushConsole()) Report(msg::kKindInOut, IoErrorMessage(flush), where);
+  if (Error flush = FlushConsole()) Report(msg::kKindInOut, IoErrorMessage(flush), where);
   Report(msg::kKindOutOfMemory, Line(msg::kOutOfMemory), where);
 }
 

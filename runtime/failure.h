@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/os.h"
 #include "runtime/console.h"
+#include "runtime/system.h"
 
 namespace rt {
 
 // The message shown for a failed file or console operation.
-Line IoErrorMessage(os::Error error);
+Line IoErrorMessage(Error error);
 
 // The report's first write: two lines, the second ending in CR LF. A "." is
 // added after a message whose last byte is not one. `program` is a name.
@@ -26,7 +26,7 @@ Line FailureReport(std::string_view kind, std::string_view program, std::uint32_
 
 // The failure report for a failed file or console operation at `where` (an
 // address in the program's code), then the end with exit code 1.
-[[noreturn]] void FailInOut(os::Error error, const void* where);
+[[noreturn]] void FailInOut(Error error, const void* where);
 
 // The same for memory that ran out.
 [[noreturn]] void FailOutOfMemory(const void* where);

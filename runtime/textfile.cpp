@@ -1,18 +1,21 @@
 #include "runtime/textfile.h"
 
+#include "platform/os.h"
 #include "runtime/failure.h"
 
 namespace rt {
 
+static Error FromSystem(os::Error e) { return {e.number, e.native}; }
+
 void OpenInputFile(InputFile& file, const std::string& name, char* buffer,
                    std::size_t capacity, std::size_t headroom) {
-  os::Handle h;
-  if (os::Error e = os::OpenInput(name, &h)) FailInOut(e, RT_CALLER_ADDRESS());
+  Handle h;
+  if (os::Error e = os::OpenInput(name, &h)) FailInOut(FromSystem(e), RT_CALLER_ADDRESS());
   AttachInputFile(file, h, buffer, capacity);
   file.headroom = headroom;
 }
 
-void AttachInputFile(InputFile& file, os::Handle handle, char* buffer,
+void AttachInputFile(InputFile& file, Handle handle, char* buffer,
                      std::size_t capacity) {
   file = InputFile{};
   file.handle = handle;
@@ -26,7 +29,7 @@ bool FillInput(InputFile& file) {
   if (file.endOfFile) return false;
   std::size_t got = 0;
   if (os::Error e = os::Read(file.handle, file.buffer, file.capacity, &got))
-    FailInOut(e, RT_CALLER_ADDRESS());
+    FailInOut(FromSystem(e), RT_CALLER_ADDRESS());
   file.len = got;
   if (got == 0) file.endOfFile = true;
   return got != 0;
@@ -50,13 +53,13 @@ std::string ReadLine(InputFile& file, std::size_t keep) {
 }
 
 void CloseInputFile(InputFile& file) {
-  if (os::Error e = os::Close(file.handle)) FailInOut(e, RT_CALLER_ADDRESS());
-  file.handle = os::kNoHandle;
+  if (os::Error e = os::Close(file.handle)) FailInOut(FromSystem(e), RT_CALLER_ADDRESS());
+  file.handle = kNoHandle;
 }
 
 // The output file grows in whole blocks of this size only, whatever stops
 // the run.
-constexpr std::size_t kBlock = 128;
+constexpr std::size_t kBlock = kWriteBlock;
 
 void SinkPutRun(ByteSink& sink, char* data, std::size_t size, std::size_t front) {
   if (sink.write == nullptr || size < kBlock) {
@@ -95,7 +98,7 @@ static void WriteOutputBytes(ByteSink& sink, const char* data, std::size_t size)
   // is still the one shown.
   if (file->written % kBlock != 0)
     (void)os::Truncate(file->handle, file->written - file->written % kBlock);
-  FailInOut(e, RT_CALLER_ADDRESS());
+  FailInOut(FromSystem(e), RT_CALLER_ADDRESS());
 }
 
 static void FlushOutputSink(ByteSink& sink) {
@@ -104,10 +107,10 @@ static void FlushOutputSink(ByteSink& sink) {
   WriteOutputBytes(sink, sink.buffer, n);
 }
 
-os::Error CreateOutputFile(OutputFile& file, const std::string& name,
-                           const InputFile& input, char* buffer, std::size_t capacity) {
+Error CreateOutputFile(OutputFile& file, const std::string& name,
+                        const InputFile& input, char* buffer, std::size_t capacity) {
   file = OutputFile{};
-  if (os::Error e = os::CreateOutput(name, input.handle, &file.handle)) return e;
+  if (os::Error e = os::CreateOutput(name, input.handle, &file.handle)) return FromSystem(e);
   file.sink.buffer = buffer;
   file.sink.capacity = capacity;
   file.sink.flush = FlushOutputSink;
@@ -118,8 +121,8 @@ os::Error CreateOutputFile(OutputFile& file, const std::string& name,
 
 void CloseOutputFile(OutputFile& file) {
   if (file.sink.used > 0) FlushOutputSink(file.sink);
-  if (os::Error e = os::Close(file.handle)) FailInOut(e, RT_CALLER_ADDRESS());
-  file.handle = os::kNoHandle;
+  if (os::Error e = os::Close(file.handle)) FailInOut(FromSystem(e), RT_CALLER_ADDRESS());
+  file.handle = kNoHandle;
 }
 
 }  // namespace rt

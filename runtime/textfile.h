@@ -10,15 +10,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/os.h"
 #include "runtime/bytes.h"
+#include "runtime/system.h"
 
 namespace rt {
 
 // An input read in blocks into a buffer the caller provides. Bytes
 // buffer[pos, len) are read from the file and not yet taken.
 struct InputFile {
-  os::Handle handle = os::kNoHandle;
+  Handle handle = kNoHandle;
   char* buffer = nullptr;
   std::size_t capacity = 0;
   std::size_t pos = 0;
@@ -34,7 +34,7 @@ void OpenInputFile(InputFile& file, const std::string& name, char* buffer,
                    std::size_t capacity, std::size_t headroom = 0);
 
 // Standard input as a text file.
-void AttachInputFile(InputFile& file, os::Handle handle, char* buffer,
+void AttachInputFile(InputFile& file, Handle handle, char* buffer,
                      std::size_t capacity);
 
 // Makes at least one unread byte available unless the file is at its end;
@@ -93,7 +93,7 @@ inline constexpr std::size_t kLongRun = 16 * 1024;
 void SinkPutRun(ByteSink& sink, char* data, std::size_t size, std::size_t front);
 
 struct OutputFile {
-  os::Handle handle = os::kNoHandle;
+  Handle handle = kNoHandle;
   ByteSink sink;
   // Bytes the file holds. Every write before the last one at the close is
   // a whole number of 128-byte blocks, so this is a multiple of 128 until a
@@ -105,8 +105,8 @@ struct OutputFile {
 // whose size must be a multiple of 128. Refuses the file open as `input`
 // under any name. Returns the failure instead of reporting it: the caller
 // has its own message for it.
-os::Error CreateOutputFile(OutputFile& file, const std::string& name,
-                           const InputFile& input, char* buffer, std::size_t capacity);
+Error CreateOutputFile(OutputFile& file, const std::string& name,
+                        const InputFile& input, char* buffer, std::size_t capacity);
 
 // Writes out the buffered rest, then closes.
 void CloseOutputFile(OutputFile& file);

@@ -26,13 +26,14 @@ package=("${build[@]}" libgtest-dev dpkg-dev build-essential debhelper lintian)
 # tmux gives Wine's console a terminal whose screen the tests read back.
 windows=("${build[@]}" libgtest-dev googletest
          g++-mingw-w64-x86-64-posix wine wine64 locales unzip python3 tmux)
-# clang and its run-time build the fuzz targets; groff-base and man-db
+# clang and its fuzzer run-time build the fuzz targets (the run-time's
+# package is named by clang's version, found below); groff-base and man-db
 # check the manual page and find it once the package is installed;
 # licensecheck reads the licence of the release artefacts.
-test=("${package[@]}" "${windows[@]}" valgrind clang libclang-rt-14-dev groff-base man-db
-      licensecheck)
+test=("${package[@]}" "${windows[@]}" valgrind clang groff-base man-db licensecheck)
 
 dry_run=no
+clang_runtime=no
 wanted=()
 for arg in "$@"; do
   case "$arg" in
@@ -40,7 +41,7 @@ for arg in "$@"; do
     build) wanted+=("${build[@]}") ;;
     package) wanted+=("${package[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
-    test) wanted+=("${test[@]}") ;;
+    test) wanted+=("${test[@]}"); clang_runtime=yes ;;
     *) echo "usage: $0 [--dry-run] build|package|windows|test..." >&2; exit 2 ;;
   esac
 done
@@ -50,6 +51,29 @@ if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
   echo "setup.sh: not a Debian system; make sure these (Debian names) are installed:" \
        "$(printf '%s\n' "${wanted[@]}" | sort -u | tr '\n' ' ')" >&2
   exit 0
+fi
+
+# The package of the fuzzer run-time that goes with the clang the clang
+# package brings (clang-14: libclang-rt-14-dev; before it had a package of
+# its own, libclang-common-N-dev held it), from the installed clang or the
+# package lists; nothing when neither tells.
+clang_runtime_package() {
+  local version
+  version=$(dpkg-query -W -f='${Depends}' clang 2>/dev/null | grep -oE '\bclang-[0-9]+\b' | head -n1 || true)
+  [ -n "$version" ] ||
+    version=$(apt-cache depends clang 2>/dev/null | grep -oE '\bclang-[0-9]+\b' | head -n1 || true)
+  [ -n "$version" ] || return 0
+  version=${version#clang-}
+  if apt-cache show "libclang-rt-$version-dev" >/dev/null 2>&1 ||
+     dpkg-query -W "libclang-rt-$version-dev" >/dev/null 2>&1; then
+    echo "libclang-rt-$version-dev"
+  else
+    echo "libclang-common-$version-dev"
+  fi
+}
+if [ "$clang_runtime" = yes ]; then
+  runtime=$(clang_runtime_package)
+  if [ -n "$runtime" ]; then wanted+=("$runtime"); clang_runtime=found; fi
 fi
 
 # The wanted packages that are not installed, one per line.
@@ -62,6 +86,8 @@ missing_packages() {
 }
 
 mapfile -t missing < <(missing_packages)
+# Without package lists, clang's version is known only after the update.
+[ "$clang_runtime" = yes ] && missing+=("(clang's fuzzer run-time)")
 if [ ${#missing[@]} -eq 0 ]; then
   [ "$dry_run" = no ] || echo "setup.sh: nothing is missing"
   exit 0
@@ -102,7 +128,18 @@ EOF
 if [ "${as_root[*]}" = none ]; then
   cannot_install "not root, and sudo is not available"
 fi
-if ! "${update[@]}" || ! "${install[@]}"; then
+if ! "${update[@]}"; then
+  cannot_install "apt-get${as_root[*]:+ through sudo} failed"
+fi
+if [ "$clang_runtime" = yes ]; then
+  runtime=$(clang_runtime_package)
+  [ -n "$runtime" ] || cannot_install "no package of clang's fuzzer run-time is known"
+  wanted+=("$runtime")
+  mapfile -t missing < <(missing_packages)
+  install=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive
+           apt-get install -y -qq --no-install-recommends "${missing[@]}")
+fi
+if ! "${install[@]}"; then
   cannot_install "apt-get${as_root[*]:+ through sudo} failed"
 fi
 mapfile -t missing < <(missing_packages)

@@ -90,7 +90,7 @@ echo "=== windows end-to-end tests in code page 1252 (Rowpluck.exe under Wine)"
 # 932) is a character of its own here.
 ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
 ROWPLUCK_CODEPAGE=1252 \
-  western build/release/tests/rowpluck_e2e_tests --gtest_brief=1 --gtest_filter='WindowsCodePage.*'
+  western build/release/tests/rowpluck_e2e_tests --gtest_brief=1 --gtest_filter='*WindowsCodePage.*'
 
 # --- Names and consoles: every name the system holds, every console's screen
 echo "=== windows names in code page 1252 (Rowpluck.exe under Wine)"
@@ -99,7 +99,7 @@ echo "=== windows names in code page 1252 (Rowpluck.exe under Wine)"
 ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
 ROWPLUCK_CODEPAGE=1252 \
   western build/release/tests/rowpluck_e2e_tests --gtest_brief=1 \
-  --gtest_filter='WindowsNames.*'
+  --gtest_filter='*WindowsNames.*'
 
 echo "=== console screens (Rowpluck.exe in Wine's console, read back through tmux)"
 # A Western console (437), a Japanese one (932) and the Japanese one

@@ -36,21 +36,8 @@ const std::string kGiveParamsAgain = Line(cm::kGiveParamsAgain);
 
 const std::string kNineLines = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n";
 
-struct Case {
-  std::string name;
-  Files before;
-  e2e::Run run;
-  std::string out;
-  std::string err;
-  int exitCode;
-  Files after;  // every file in the folder afterwards
-  bool posixOnly = false;
-  bool windowsOnly = false;
-};
-
-// Stands in an argument or in the expected output for the case's folder,
-// spelled as the program sees it (Z:\tmp\... for the Windows build).
-const std::string kWorkdir = "<workdir>";
+using e2e::Case;
+using e2e::kWorkdir;
 
 Files With(Files files, const std::string& name, const std::string& bytes) {
   files[name] = bytes;
@@ -61,11 +48,18 @@ std::vector<Case> Cases() {
   const Files in = {{"in.txt", "a,b,c\r\nd,e\nf"}};
   const Files data = {{"data.txt", "h1,h2,h3\r\nx,y,z\r\n,only\r\n1,2,3\r\n"}};
   const Files nine = {{"n.txt", kNineLines}};
+  const std::string kLit = "a,b\r\nc,d\r\n", kLitCopied = kLit;
+  const Files lit = {{"in.txt", kLit}};
   std::string twelve;
   for (int i = 1; i <= 12; ++i) twelve += std::to_string(i) + "\n";
   e2e::Run yes;
   yes.stdinMode = e2e::Stdin::Bytes;
   yes.stdinBytes = "y\r\n";
+  auto yesTo = [&](std::vector<std::string> args) {
+    e2e::Run run = yes;
+    run.args = std::move(args);
+    return run;
+  };
 
   std::vector<Case> cases = {
       // The main path: every non-empty line copied with CR LF line ends.
@@ -120,12 +114,20 @@ std::vector<Case> Cases() {
       // Output creation refused: message, exit 99, no report.
       {"output directory missing", in, {{"in.txt", "out/missing/x.csv"}}, kCannotOverwrite, "",
        99, in},
+      // A path that goes through a regular file as if it were a folder names
+      // nothing that can be there: the output cannot be created, no report.
+      {"output path through a regular file", in, {{"in.txt", "in.txt/out.csv"}}, kCannotOverwrite,
+       "", 99, in},
       {"output is a directory", With(in, "o/keep", "k"), {{"in.txt", "o"}}, kCannotOverwrite, "",
        99, With(in, "o/keep", "k")},
+      // An output that exists as a device is asked about; the device that
+      // takes no bytes ends the run with the report.
+      {"output on a full device ends with the report", lit, yesTo({"in.txt", "/dev/full"}),
+       Question("/dev/full"), Report(IoError(112)), 1, lit, true},
 
       // Double-byte names whose second byte is 0x5C, the Windows path
-      // separator: 表.txt, data.ソ, ソフト.表示. (The POSIX suite has them
-      // among its literal names.)
+      // separator: 表.txt, data.ソ, ソフト.表示. On POSIX they are literal
+      // names, below.
       {"double-byte name", {{"\x95\x5C.txt", "a,b\n"}}, {{"\x95\x5C.txt"}},
        Summary("\x95\x5C.txt", "\x95\x5C.csv", 1, 0, 0, 0, 1), "", 0,
        {{"\x95\x5C.txt", "a,b\n"}, {"\x95\x5C.csv", "a,b\r\n"}}, false, true},
@@ -142,6 +144,41 @@ std::vector<Case> Cases() {
         {"\x83\x5C\x83\x74\x83\x67.csv", "a\r\n"}},
        false, true},
 
+      // Names are literal on POSIX: a wildcard is no pattern, and a 0x5C
+      // byte is no separator.
+      {"literal name with a star", With(lit, "a*b.txt", kLit), {{"a*b.txt"}},
+       Summary("a*b.txt", "a*b.csv", 2, 0, 0, 0, 2), "", 0,
+       With(With(lit, "a*b.txt", kLit), "a*b.csv", kLitCopied), true},
+      {"literal name with a question mark", With(lit, "q?.txt", kLit), {{"q?.txt"}},
+       Summary("q?.txt", "q?.csv", 2, 0, 0, 0, 2), "", 0,
+       With(With(lit, "q?.txt", kLit), "q?.csv", kLitCopied), true},
+      {"literal double-byte name", {{"\x95\x5C.txt", kLit}}, {{"\x95\x5C.txt"}},
+       Summary("\x95\x5C.txt", "\x95\x5C.csv", 2, 0, 0, 0, 2), "", 0,
+       {{"\x95\x5C.txt", kLit}, {"\x95\x5C.csv", kLitCopied}}, true},
+      {"literal double-byte extension", {{"data.\x83\x5C", kLit}}, {{"data.\x83\x5C"}},
+       Summary("data.\x83\x5C", "data.csv", 2, 0, 0, 0, 2), "", 0,
+       {{"data.\x83\x5C", kLit}, {"data.csv", kLitCopied}}, true},
+      {"literal double-byte name and extension",
+       {{"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", kLit}},
+       {{"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6"}},
+       Summary("\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", "\x83\x5C\x83\x74\x83\x67.csv", 2, 0,
+               0, 0, 2),
+       "", 0,
+       {{"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", kLit},
+        {"\x83\x5C\x83\x74\x83\x67.csv", kLitCopied}},
+       true},
+      // Names longer than the system takes: the input counts as missing, the
+      // output as one that cannot be created.
+      {"input name the system refuses", lit, {{std::string(300, 'n')}},
+       Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)), "", 99, lit, true},
+      {"output name the system refuses", lit, {{"in.txt", std::string(300, 'n') + ".csv"}},
+       kCannotOverwrite, "", 99, lit, true},
+      // An absolute path begins with "/" there too: one holding a second "/"
+      // names the output.
+      {"absolute output path names the output", lit, {{"in.txt", "/OI1", kWorkdir + "/out.csv"}},
+       Summary("in.txt", kWorkdir + "/out.csv", 2, 0, 0, 0, 2), "", 0,
+       With(lit, "out.csv", "a\r\nc\r\n"), true},
+
       // "/" separates folders only where the platform says so.
       {"slash joins the name part", {{"sub.dir/data", "x\n"}}, {{"sub.dir/data"}},
        Summary("sub.dir/data", "sub.dir/data.csv", 1, 0, 0, 0, 1), "", 0,
@@ -154,7 +191,7 @@ std::vector<Case> Cases() {
   // Standard output that takes no text: the usage screen's first full
   // block fails, and the report names the cause. Under Wine a descriptor
   // closed at start becomes the current folder, opened for reading: a
-  // handle that takes no writes. (The POSIX suite has its own cases.)
+  // handle that takes no writes.
   {
     e2e::Run full{{}};
     full.stdoutMode = e2e::Stdout::DevFull;
@@ -163,6 +200,26 @@ std::vector<Case> Cases() {
     e2e::Run closed{{}};
     closed.stdoutMode = e2e::Stdout::Closed;
     cases.push_back({"stdout closed", nine, closed, "", Report(IoError(105)), 1, nine, false, true});
+  }
+  // On POSIX the copy is made, and the summary's first full block fails. A
+  // standard output closed at start never lands in a data file: writing it
+  // fails, also for a refusal whose one line would only have been buffered.
+  {
+    e2e::Run full{{"in.txt"}};
+    full.stdoutMode = e2e::Stdout::DevFull;
+    cases.push_back({"stdout on a full device after the copy", lit, full, "", Report(IoError(112)), 1,
+                     With(lit, "in.csv", kLitCopied), true});
+    e2e::Run closed{{"in.txt"}};
+    closed.stdoutMode = e2e::Stdout::Closed;
+    cases.push_back({"stdout closed never lands in a data file", lit, closed, "",
+                     Report(IoError(105)), 1, With(lit, "in.csv", kLitCopied), true});
+    closed.args = {"in.txt", "a", "b", "c", "d", "e", "f"};
+    cases.push_back({"stdout closed before a refusal", lit, closed, "", Report(IoError(105)), 1, lit,
+                     true});
+    // The same refusal redirected to a file is printed in full.
+    cases.push_back({"refusal printed in full when redirected", lit,
+                     {{"in.txt", "a", "b", "c", "d", "e", "f"}}, Line(cm::kTooManyParams), "", 99, lit,
+                     true});
   }
 
   // The overwrite question.
@@ -229,54 +286,11 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 class EndToEnd : public testing::TestWithParam<Case> {};
 
-void Check(const Case& c) {
-  const std::string dir = e2e::MakeWorkdir();
-  for (const auto& [name, bytes] : c.before) {
-    std::string host = e2e::HostName(name);
-    for (std::size_t slash = host.find('/'); slash != std::string::npos;
-         slash = host.find('/', slash + 1))
-      mkdir((dir + "/" + host.substr(0, slash)).c_str(), 0755);
-    e2e::WriteFile(dir + "/" + host, bytes);
-  }
-  const std::string workdir = e2e::TargetPath(dir);
-  auto resolve = [&](std::string text) {
-    for (std::size_t at; (at = text.find(kWorkdir)) != std::string::npos;)
-      text.replace(at, kWorkdir.size(), workdir);
-    return text;
-  };
-  e2e::Run run = c.run;
-  for (std::string& a : run.args) a = resolve(a);
-  const std::string expectedOut = resolve(c.out);
-  e2e::Result r = e2e::RunIn(dir, run);
-  std::string args;
-  for (const auto& a : run.args) args += " " + a;
-  SCOPED_TRACE("Rowpluck" + args + "\n  in " + dir + "\n  exit " + std::to_string(r.exitCode) +
-               "\n  stdout:\n" + e2e::Escape(r.out) + "\n  stderr:\n" + e2e::Escape(r.err));
-  EXPECT_EQ(r.exitCode, c.exitCode);
-  EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(expectedOut));
-  EXPECT_EQ(e2e::Escape(e2e::NormalizeReport(r.err)), e2e::Escape(c.err));
-  e2e::ExpectFolderHolds(dir, c.after);
-  if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
-}
+TEST_P(EndToEnd, BytesExitCodeAndFiles) { e2e::Check(GetParam()); }
 
-TEST_P(EndToEnd, BytesExitCodeAndFiles) {
-  const Case& c = GetParam();
-  if (c.posixOnly && e2e::WindowsTarget()) GTEST_SKIP() << "POSIX only";
-  if (c.windowsOnly && !e2e::WindowsTarget()) GTEST_SKIP() << "Windows only";
-  Check(c);
-}
-
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name + "_" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(Cases()), e2e::CaseName);
 
 }  // namespace
 

@@ -48,15 +48,7 @@ const Locale kLocales[] = {
     {"xx_YY.UTF-8", {"LC_ALL=xx_YY.UTF-8"}, true},
 };
 
-struct Case {
-  std::string name;
-  Files before;
-  e2e::Run run;
-  std::string out;
-  std::string err;
-  int exitCode;
-  Files after;
-};
+using e2e::Case;
 
 const std::string kInput = "a,b\n";
 const std::string kCopied = "a,b\r\n";
@@ -133,118 +125,99 @@ std::vector<Case> AllCases() {
   return all;
 }
 
-void Check(const Case& c) {
-  const std::string dir = e2e::MakeWorkdir();
-  for (const auto& [name, bytes] : c.before) {
-    if (std::size_t slash = name.rfind('/'); slash != std::string::npos)
-      mkdir((dir + "/" + name.substr(0, slash)).c_str(), 0755);
-    e2e::WriteFile(dir + "/" + name, bytes);
-  }
-  e2e::Result r = e2e::RunIn(dir, c.run);
-  std::string args, env;
-  for (const auto& a : c.run.args) args += " " + a;
-  for (const auto& v : c.run.locale) env += v + " ";
-  SCOPED_TRACE(env + "Rowpluck" + e2e::Escape(args) + "\n  in " + dir + "\n  exit " +
-               std::to_string(r.exitCode) + "\n  stdout:\n" + e2e::Escape(r.out) +
-               "\n  stderr:\n" + e2e::Escape(r.err));
-  EXPECT_EQ(r.exitCode, c.exitCode);
-  EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(c.out));
-  EXPECT_EQ(e2e::Escape(e2e::NormalizeReport(r.err)), e2e::Escape(c.err));
-  e2e::ExpectFolderHolds(dir, c.after);
-  if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
-}
-
 class InLocale : public testing::TestWithParam<Case> {};
 
 TEST_P(InLocale, BytesExitCodeAndFiles) {
   if (e2e::WindowsTarget()) GTEST_SKIP() << "the POSIX build's locales";
-  Check(GetParam());
+  e2e::Check(GetParam());
 }
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-  std::string name;
-  for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-  return name + "_" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, InLocale, testing::ValuesIn(AllCases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, InLocale, testing::ValuesIn(AllCases()), e2e::CaseName);
 
 // Which variable decides, as the C library reads them: LC_ALL, then
 // LC_CTYPE, then LANG; an empty one counts as not set; no other category
 // matters.
-TEST(LocaleVariables, DecideAsTheCLibraryReadsThem) {
-  if (e2e::WindowsTarget()) GTEST_SKIP() << "the POSIX build's locales";
+std::vector<Case> LocaleVariableCases() {
   const struct {
+    const char* name;
     std::vector<std::string> variables;
     bool utf8;
-  } cases[] = {
-      {{}, true},
-      {{"LC_ALL=C.UTF-8"}, true},
-      {{"LANG=C.UTF-8", "LC_ALL=C"}, true},
-      {{"LANG=C.UTF-8", "LC_ALL=ja_JP.SJIS"}, false},
-      {{"LC_ALL=POSIX"}, true},
-      {{"LANG=ja_JP.SJIS", "LC_CTYPE=xx_YY.utf8"}, true},
-      {{"LANG=ja_JP.SJIS", "LC_CTYPE=C"}, true},
-      {{"LANG=C", "LC_CTYPE=ja_JP.SJIS"}, false},
-      {{"LC_ALL=", "LC_CTYPE=C.UTF-8"}, true},
-      {{"LANG=ja_JP.eucJP"}, false},
-      {{"LANG=ja_JP.SJIS"}, false},
-      {{"LANG=xx_YY.Utf8@euro"}, true},
-      {{"LC_MESSAGES=ja_JP.SJIS", "LC_ALL="}, true},
-      {{"LC_MESSAGES=C.UTF-8", "LANG=ja_JP.SJIS"}, false},
+  } rows[] = {
+      {"none set", {}, true},
+      {"LC_ALL alone", {"LC_ALL=C.UTF-8"}, true},
+      {"LC_ALL over LANG, C", {"LANG=C.UTF-8", "LC_ALL=C"}, true},
+      {"LC_ALL over LANG, Shift-JIS", {"LANG=C.UTF-8", "LC_ALL=ja_JP.SJIS"}, false},
+      {"POSIX", {"LC_ALL=POSIX"}, true},
+      {"LC_CTYPE over LANG, not installed", {"LANG=ja_JP.SJIS", "LC_CTYPE=xx_YY.utf8"}, true},
+      {"LC_CTYPE over LANG, C", {"LANG=ja_JP.SJIS", "LC_CTYPE=C"}, true},
+      {"LC_CTYPE over LANG, Shift-JIS", {"LANG=C", "LC_CTYPE=ja_JP.SJIS"}, false},
+      // The locale named first wins even when its data is not installed.
+      {"LC_ALL over LC_CTYPE, not installed", {"LC_ALL=xx_YY.UTF-8", "LC_CTYPE=ja_JP.SJIS"}, true},
+      {"empty LC_ALL, LC_CTYPE", {"LC_ALL=", "LC_CTYPE=C.UTF-8"}, true},
+      // An empty variable is no locale: the next one decides.
+      {"empty LC_ALL, LANG Shift-JIS", {"LC_ALL=", "LANG=ja_JP.SJIS"}, false},
+      {"empty LC_ALL, LANG not installed", {"LC_ALL=", "LANG=xx_YY.UTF-8"}, true},
+      {"LANG EUC-JP", {"LANG=ja_JP.eucJP"}, false},
+      {"LANG Shift-JIS", {"LANG=ja_JP.SJIS"}, false},
+      {"codeset with a modifier", {"LANG=xx_YY.Utf8@euro"}, true},
+      {"LC_MESSAGES no matter, empty LC_ALL", {"LC_MESSAGES=ja_JP.SJIS", "LC_ALL="}, true},
+      {"LC_MESSAGES no matter, LANG", {"LC_MESSAGES=C.UTF-8", "LANG=ja_JP.SJIS"}, false},
   };
-  for (const auto& c : cases) {
-    std::string env;
-    for (const auto& v : c.variables) env += v + " ";
-    SCOPED_TRACE(env);
-    e2e::Spelling spelling(c.utf8);
-    const std::string dir = e2e::MakeWorkdir();
-    e2e::Run run;
-    run.args = {"none.txt"};
-    run.locale = c.variables;
-    e2e::Result r = e2e::RunIn(dir, run);
-    EXPECT_EQ(r.exitCode, 99);
-    EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(Line(T(am::kInputLabel) + T(cm::kFileMissing))));
-    e2e::Cleanup(dir);
+  std::vector<Case> cases;
+  for (const auto& row : rows) {
+    e2e::Spelling spelling(row.utf8);
+    Case c;
+    c.name = row.name;
+    c.run.args = {"none.txt"};
+    c.run.locale = row.variables;
+    c.out = Line(T(am::kInputLabel) + T(cm::kFileMissing));
+    c.exitCode = 99;
+    c.posixOnly = true;
+    cases.push_back(c);
   }
+  return cases;
 }
+
+class LocaleVariables : public testing::TestWithParam<Case> {};
+
+TEST_P(LocaleVariables, DecideAsTheCLibraryReadsThem) { e2e::Check(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Rows, LocaleVariables, testing::ValuesIn(LocaleVariableCases()),
+                         e2e::CaseName);
 
 // The Windows build steps through names by the lead bytes of the ANSI code
 // page it runs in (ROWPLUCK_CODEPAGE tells the suite which); its texts stay
 // Shift-JIS. é is E9 in code page 1252, a lead byte in 932.
-TEST(WindowsCodePage, NamesFollowTheAnsiCodePage) {
-  if (!e2e::WindowsTarget()) GTEST_SKIP() << "the Windows build";
+std::vector<Case> CodePageCases() {
   const struct {
     int codePage;
     const char* input;
     const char* output;
-  } cases[] = {
+  } rows[] = {
       {1252, "\xE9.txt", "\xE9.csv"},
       {1252, "caf\xE9.dat.txt", "caf\xE9.dat.csv"},
       {932, HYO_SJIS ".txt", HYO_SJIS ".csv"},
       {932, "data." SO_SJIS, "data.csv"},
   };
-  bool ran = false;
-  for (const auto& c : cases) {
-    if (c.codePage != e2e::WindowsCodePage()) continue;
-    ran = true;
-    SCOPED_TRACE(e2e::Escape(c.input));
-    const std::string dir = e2e::MakeWorkdir();
-    e2e::WriteFile(dir + "/" + e2e::HostName(c.input), kInput);
-    e2e::Run run;
-    run.args = {c.input};
-    e2e::Result r = e2e::RunIn(dir, run);
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(e2e::Summary(c.input, c.output, 1, 0, 0, 0, 1)));
-    EXPECT_EQ(r.err, "");
-    const Files after = e2e::ListFiles(dir);
-    EXPECT_EQ(after.size(), 2u);
-    EXPECT_EQ(after.count(c.output), 1u) << "no file " << e2e::Escape(c.output);
-    if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
+  std::vector<Case> cases;
+  for (const auto& row : rows) {
+    Case c;
+    c.name = "code page " + std::to_string(row.codePage) + " " + e2e::Escape(row.input);
+    c.before = {{row.input, kInput}};
+    c.run.args = {row.input};
+    c.out = e2e::Summary(row.input, row.output, 1, 0, 0, 0, 1);
+    c.after = {{row.input, kInput}, {row.output, kCopied}};
+    c.windowsOnly = true;
+    c.codePage = row.codePage;
+    cases.push_back(c);
   }
-  if (!ran) GTEST_SKIP() << "no case for code page " << e2e::WindowsCodePage();
+  return cases;
 }
+
+class WindowsCodePage : public testing::TestWithParam<Case> {};
+
+TEST_P(WindowsCodePage, NamesFollowTheAnsiCodePage) { e2e::Check(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Names, WindowsCodePage, testing::ValuesIn(CodePageCases()), e2e::CaseName);
 
 }  // namespace

@@ -5,6 +5,7 @@
 // each of them in turn.
 //
 // Only this program reads those variables; the product has no such code.
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -49,6 +50,10 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
   os::TraceFaultCalls(std::getenv("ROWPLUCK_FAULT_TRACE"));
-  os::ArmFaults(std::getenv("ROWPLUCK_FAULTS"));
+  const char* bad = nullptr;
+  if (!os::ArmFaults(std::getenv("ROWPLUCK_FAULTS"), &bad)) {
+    std::fprintf(stderr, "Rowpluck-faults: ROWPLUCK_FAULTS cannot be read from \"%s\"\n", bad);
+    return 125;
+  }
   app::Start(argc, argv);
 }

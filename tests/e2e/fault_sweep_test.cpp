@@ -21,10 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -39,7 +37,6 @@
 
 #include "app/messages.h"
 #include "conkit/messages.h"
-#include "platform/os.h"
 #include "runtime/failure.h"
 #include "runtime/messages.h"
 #include "tests/e2e/expected.h"
@@ -56,128 +53,6 @@ std::string Env(const char* name) {
 }
 
 bool FullSweep() { return Env("ROWPLUCK_SWEEP") == "full"; }
-
-// ---------------------------------------------------------------------------
-// Starting the program: like the harness, plus a pipe for standard output,
-// environment of our own, a deadline and an interrupt.
-
-enum class Out { File, Pipe };
-
-struct Launch {
-  std::string exe;
-  std::vector<std::string> args;
-  std::vector<std::pair<std::string, std::string>> env;
-  bool withStdin = false;
-  std::string stdinBytes;
-  Out out = Out::File;
-  double timeoutSeconds = 30;
-  double interruptAfter = -1;  // seconds; SIGINT then, when not negative
-};
-
-struct Ended {
-  int exitCode = -1;  // -1 when ended by a signal or the deadline
-  int signal = 0;
-  bool timedOut = false;
-  std::string out;
-  std::string err;
-  double seconds = 0;
-};
-
-double Since(std::chrono::steady_clock::time_point t) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
-}
-
-Ended Start(const std::string& dir, const Launch& l) {
-  const std::string capture = e2e::MakeWorkdir();
-  const std::string outPath = capture + "/stdout", errPath = capture + "/stderr",
-                    inPath = capture + "/stdin";
-  e2e::WriteFile(inPath, l.stdinBytes);
-  std::vector<std::string> argv;
-  {
-    std::istringstream words(Env("ROWPLUCK_LAUNCHER"));
-    for (std::string w; words >> w;) argv.push_back(w);
-  }
-  argv.push_back(l.exe);
-  for (const std::string& a : l.args) argv.push_back(e2e::HostName(a));
-  std::vector<char*> cargv;
-  for (std::string& a : argv) cargv.push_back(a.data());
-  cargv.push_back(nullptr);
-
-  int pipeFds[2] = {-1, -1};
-  if (l.out == Out::Pipe && pipe(pipeFds) != 0) throw std::runtime_error("pipe");
-  const auto started = std::chrono::steady_clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    // A group of its own, as a terminal's job: the interrupt goes to the
-    // whole group, as the terminal's interrupt key sends it, and reaches a
-    // program that a launcher (wine) runs as a child.
-    setpgid(0, 0);
-    if (chdir(dir.c_str()) != 0) _exit(126);
-    int in = open(l.withStdin ? inPath.c_str() : "/dev/null", O_RDONLY);
-    int out = l.out == Out::Pipe ? pipeFds[1] : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    for (int fd : {in, out, err, pipeFds[0]})
-      if (fd > 2) close(fd);
-    signal(SIGPIPE, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
-    // The texts in Shift-JIS, whatever the caller's locale, as the other
-    // end-to-end cases run the POSIX build; the Windows build keeps the
-    // locale of its Wine session, which gives its code page.
-    if (!e2e::WindowsTarget()) {
-      for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
-      setenv("LC_ALL", "ja_JP.SJIS", 1);
-    }
-    for (const auto& [name, value] : l.env) setenv(name.c_str(), value.c_str(), 1);
-    execvp(cargv[0], cargv.data());
-    _exit(127);
-  }
-  Ended r;
-  setpgid(pid, pid);  // before any signal is sent, whichever runs first
-  if (l.out == Out::Pipe) close(pipeFds[1]);
-  bool interrupted = l.interruptAfter < 0;
-  bool pipeOpen = l.out == Out::Pipe;
-  int status = 0;
-  for (;;) {
-    if (!interrupted && Since(started) >= l.interruptAfter) {
-      kill(-pid, SIGINT);
-      interrupted = true;
-    }
-    if (pipeOpen) {
-      pollfd p{pipeFds[0], POLLIN, 0};
-      if (poll(&p, 1, 1) > 0) {
-        char buf[65536];
-        ssize_t n = read(pipeFds[0], buf, sizeof buf);
-        if (n > 0) r.out.append(buf, static_cast<std::size_t>(n));
-        if (n == 0) pipeOpen = false;
-        continue;
-      }
-    }
-    pid_t got = waitpid(pid, &status, WNOHANG);
-    if (got == pid) break;
-    if (Since(started) > l.timeoutSeconds) {
-      kill(-pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      r.timedOut = true;
-      break;
-    }
-    if (!pipeOpen) usleep(500);
-  }
-  r.seconds = Since(started);
-  if (pipeOpen) {  // what the program wrote before it ended
-    char buf[65536];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) r.out.append(buf, static_cast<std::size_t>(n));
-  }
-  if (l.out == Out::Pipe) close(pipeFds[0]);
-  if (!r.timedOut && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
-  if (l.out == Out::File) r.out = e2e::ReadFile(outPath);
-  r.err = e2e::ReadFile(errPath);
-  e2e::Cleanup(capture);
-  return r;
-}
 
 // A whole file in one read: the interrupt cases read 200 MB many times.
 std::string ReadAll(const std::string& path) {
@@ -236,7 +111,7 @@ struct Scenario {
   const char* output;  // the output file's name, or nullptr
   const char* oldOutput;  // what the output holds before the run, or nullptr
   const char* answer;  // standard input, or nullptr for none
-  Out out;
+  e2e::Stdout out;
   int cleanExit;
 };
 
@@ -260,20 +135,20 @@ std::string WideInput() {
 std::vector<Scenario> Scenarios() {
   return {
       {"PlainCopyStdoutToFile", {"in.txt"}, "in.txt", SmallInput(), "in.csv", nullptr, nullptr,
-       Out::File, 0},
+       e2e::Stdout::File, 0},
       {"PlainCopyStdoutToPipe", {"in.txt"}, "in.txt", SmallInput(), "in.csv", nullptr, nullptr,
-       Out::Pipe, 0},
+       e2e::Stdout::Pipe, 0},
       {"AllOptionsOver600KB",
        {"wide.txt", "/SL2", "/SI1", "/OL280", "/OI3", "wide.out"},
-       "wide.txt", WideInput(), "wide.out", nullptr, nullptr, Out::File, 0},
+       "wide.txt", WideInput(), "wide.out", nullptr, nullptr, e2e::Stdout::File, 0},
       {"OverwriteAnsweredY", {"in.txt"}, "in.txt", SmallInput(), "in.csv", "old", "Y\r\n",
-       Out::File, 0},
-      {"OverwriteRefused", {"in.txt"}, "in.txt", SmallInput(), "in.csv", "old", "n\n", Out::File,
+       e2e::Stdout::File, 0},
+      {"OverwriteRefused", {"in.txt"}, "in.txt", SmallInput(), "in.csv", "old", "n\n", e2e::Stdout::File,
        99},
-      {"UsageScreen", {}, nullptr, "", nullptr, nullptr, nullptr, Out::File, 0},
-      {"UsageScreenToPipe", {"/?"}, nullptr, "", nullptr, nullptr, nullptr, Out::Pipe, 0},
+      {"UsageScreen", {}, nullptr, "", nullptr, nullptr, nullptr, e2e::Stdout::File, 0},
+      {"UsageScreenToPipe", {"/?"}, nullptr, "", nullptr, nullptr, nullptr, e2e::Stdout::Pipe, 0},
       {"GuardRefusesEmptyInput", {"empty.txt"}, "empty.txt", "", "empty.csv", nullptr, nullptr,
-       Out::File, 99},
+       e2e::Stdout::File, 99},
   };
 }
 
@@ -282,7 +157,7 @@ std::vector<Scenario> Scenarios() {
 
 struct Injected {
   std::string plan;  // after "any:k"
-  os::Error error;   // what the report must name
+  rt::Error error;   // what the report must name
 };
 
 // An I/O error of the medium: EIO, shown by its number, on POSIX; the
@@ -349,7 +224,7 @@ std::string ProgramName() {
 
 // The message the report shows for `error`, in the spelling the cases
 // expect.
-std::string ExpectedMessage(os::Error error) {
+std::string ExpectedMessage(rt::Error error) {
   if (!error.native) {
     switch (error.number) {
       case 2: return e2e::T(rt::msg::kFileNotFound);
@@ -362,7 +237,7 @@ std::string ExpectedMessage(os::Error error) {
   return e2e::IoError(error.number);
 }
 
-std::string ExpectedReport(char kind, os::Error error) {
+std::string ExpectedReport(char kind, rt::Error error) {
   if (kind != 'M') return e2e::Report(ExpectedMessage(error), ProgramName());
   std::string report = e2e::Report(e2e::T(rt::msg::kOutOfMemory), ProgramName());
   const std::string inOut(rt::msg::kKindInOut);
@@ -392,23 +267,26 @@ class Sweep {
     if (s_.output) outputBefore_ = Look(dir_ + "/" + s_.output);
   }
 
-  Ended Run(const std::string& plan, const std::string& tracePath = "") {
+  e2e::Result Run(const std::string& plan, const std::string& tracePath = "") {
     Reset();
-    Launch l;
-    l.exe = FaultyExe();
-    l.args = s_.args;
-    if (!plan.empty()) l.env.push_back({"ROWPLUCK_FAULTS", plan});
-    if (!tracePath.empty()) l.env.push_back({"ROWPLUCK_FAULT_TRACE", e2e::TargetPath(tracePath)});
-    l.withStdin = s_.answer != nullptr;
-    if (s_.answer) l.stdinBytes = s_.answer;
-    l.out = s_.out;
-    return Start(dir_, l);
+    e2e::Run run;
+    run.exe = FaultyExe();
+    run.args = s_.args;
+    run.faults = plan;
+    if (!tracePath.empty()) run.env.push_back({"ROWPLUCK_FAULT_TRACE", e2e::TargetPath(tracePath)});
+    if (s_.answer) {
+      run.stdinMode = e2e::Stdin::Bytes;
+      run.stdinBytes = s_.answer;
+    }
+    run.stdoutMode = s_.out;
+    run.timeoutSeconds = 30;
+    return e2e::RunIn(dir_, run);
   }
 
   // The clean run: its calls, standard output and output file.
   void Clean() {
     const std::string trace = dir_ + "/../" + dir_.substr(dir_.find_last_of('/') + 1) + ".trace";
-    Ended r = Run("", trace);
+    e2e::Result r = Run("", trace);
     calls_ = e2e::ReadFile(trace);
     unlink(trace.c_str());
     ASSERT_EQ(r.exitCode, s_.cleanExit) << e2e::Escape(r.err);
@@ -425,7 +303,7 @@ class Sweep {
   std::string Check(std::size_t k, const Injected& e) {
     const char kind = calls_[k - 1];
     const std::string plan = "any:" + std::to_string(k) + e.plan;
-    Ended r = Run(plan);
+    e2e::Result r = Run(plan);
     std::string broke;
     auto fail = [&](const std::string& what) { broke += "  " + what + "\n"; };
 
@@ -562,7 +440,9 @@ TEST_P(FaultSweep, EveryCallFailsInTurn) {
   for (const auto& [kind, n] : byKind) table << KindName(kind) << " " << n << " ";
   table << "), " << runs << " failures injected, " << broken << " broke a promise, ";
   if (e2e::WindowsTarget()) table << retried << " retried, ";
-  table << static_cast<int>(Since(started) * 1000) << " ms\n";
+  table << std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now() - started).count()
+        << " ms\n";
   std::cout << table.str() << std::flush;
   EXPECT_EQ(broken, 0) << shown;
 }
@@ -615,7 +495,7 @@ TEST(Interrupt, ThirtyMomentsLeaveWholeBlocks) {
 
   // Full runs first: the output must be right, and the quickest of them
   // sets the span in which the interrupts fall.
-  Launch l;
+  e2e::Run l;
   l.exe = product;
   l.args = {"big.txt"};
   l.timeoutSeconds = 300;
@@ -623,7 +503,7 @@ TEST(Interrupt, ThirtyMomentsLeaveWholeBlocks) {
   std::string fullOut;
   for (int i = 0; i < 3; ++i) {
     unlink(outPath.c_str());
-    Ended full = Start(dir, l);
+    e2e::Result full = e2e::RunIn(dir, l);
     ASSERT_EQ(full.exitCode, 0) << e2e::Escape(full.err);
     ASSERT_TRUE(ReadAll(outPath) == expected) << "the full run's output differs";
     fullOut = full.out;
@@ -640,7 +520,7 @@ TEST(Interrupt, ThirtyMomentsLeaveWholeBlocks) {
   for (int i = 0; i < 30; ++i) {
     unlink(outPath.c_str());
     l.interruptAfter = moment(random);
-    Ended r = Start(dir, l);
+    e2e::Result r = e2e::RunIn(dir, l);
     const FileState in = Look(dir + "/big.txt");
     const std::string out = ReadAll(outPath);
     const bool inputKept = in.bytes == input && SameTime(in.mtime, before.mtime);
@@ -658,7 +538,10 @@ TEST(Interrupt, ThirtyMomentsLeaveWholeBlocks) {
     const bool endedRight = finished || stopped;
     log << "  at " << static_cast<int>(l.interruptAfter * 1000) << " ms: "
         << (r.signal ? "signal " + std::to_string(r.signal) : "exit " + std::to_string(r.exitCode))
-        << ", output " << out.size() << " bytes\n";
+        << ", output " << out.size() << " bytes"
+        << (inputKept ? "" : ", the input changed") << (wholeBlocks ? "" : ", no whole blocks")
+        << (endedRight ? "" : ", ended wrong: stdout " + e2e::Escape(r.out) + " stderr " + e2e::Escape(r.err))
+        << "\n";
     if (inputKept && wholeBlocks && endedRight) ++kept;
     if (stopped && !out.empty() && out.size() < expected.size()) ++cut;
     if (finished) ++ranToEnd;

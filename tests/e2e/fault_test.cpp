@@ -3,6 +3,9 @@
 // exit code, no summary, and files that hold only what was really written.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/messages.h"
@@ -22,12 +25,23 @@ namespace cm = conkit::msg;
 using e2e::IoError;
 using e2e::Line;
 
+std::string FaultyExe() {
+  const char* exe = std::getenv("ROWPLUCK_FAULTY_EXE");
+  return exe ? exe : "";
+}
+
 // The test build's own file name (Rowpluck-faults, or Rowpluck-faults.exe
 // for the Windows build), as its failure report shows it.
 std::string Report(std::string_view message) {
-  const char* exe = std::getenv("ROWPLUCK_FAULTY_EXE");
-  std::string name = exe ? exe : "Rowpluck-faults";
-  return e2e::Report(message, name.substr(name.find_last_of('/') + 1));
+  const std::string exe = FaultyExe().empty() ? "Rowpluck-faults" : FaultyExe();
+  return e2e::Report(message, exe.substr(exe.find_last_of('/') + 1));
+}
+
+// The test build's refusal of a plan it cannot read from `entry` on; its C
+// library ends the line as the platform's text files do.
+std::string SeamRefuses(const std::string& entry) {
+  return "Rowpluck-faults: ROWPLUCK_FAULTS cannot be read from \"" + entry + "\"" +
+         (e2e::WindowsTarget() ? "\r\n" : "\n");
 }
 
 const std::string kInput = "a,b\r\nc,d\r\n";
@@ -42,6 +56,7 @@ struct FaultCase {
   std::string err;
   int exitCode;
   const char* inCsv;  // in.csv afterwards; nullptr when it must not exist
+  bool stdoutOnFullDevice = false;
 };
 
 std::vector<FaultCase> Cases() {
@@ -77,6 +92,19 @@ std::vector<FaultCase> Cases() {
        kCopied.c_str()},
       {"reading the answer fails", "stdin:1=5!", {"in.txt"}, true, question, Report(IoError(5)), 1,
        "old"},
+      // Standard output on a full device: writing out the question fails
+      // first, and that failure is the one reported, not the later one of
+      // opening the input.
+      {"writing out the question fails before the input's open", "open:1=5", {"in.txt"}, true, "",
+       Report(IoError(112)), 1, "old", true},
+      // A plan with a slip would run without the fault it means: the test
+      // build refuses it before anything else, naming the entry.
+      {"a plan naming no kind of call", "raed:1=5", {"in.txt"}, false, "", SeamRefuses("raed:1=5"),
+       125, nullptr},
+      {"a plan with a piece after its entry", "read:1=5,write:2=112x", {"in.txt"}, false, "",
+       SeamRefuses("write:2=112x"), 125, nullptr},
+      {"a plan entry without its count", "read:1=5,close", {"in.txt"}, false, "",
+       SeamRefuses("close"), 125, nullptr},
       // Writing out the console at the end is the one failure that is
       // ignored: the refusal still ends with 99.
       {"refusal message cannot be written", "console:1=112", {"in.txt", "1", "2", "3", "4", "5", "6"},
@@ -84,55 +112,66 @@ std::vector<FaultCase> Cases() {
   };
 }
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+// A row of the table as a case: in.txt holds kInput; an existing in.csv
+// holds "old" and the answer is y.
+e2e::Case AsCase(const FaultCase& f) {
+  e2e::Case c;
+  c.name = f.name;
+  c.before = {{"in.txt", kInput}};
+  if (f.outputExists) c.before["in.csv"] = "old";
+  c.run.args = f.args;
+  c.run.exe = FaultyExe();
+  c.run.faults = f.faults;
+  if (f.outputExists) {
+    c.run.stdinMode = e2e::Stdin::Bytes;
+    c.run.stdinBytes = "y\n";
+  }
+  c.out = f.out;
+  c.err = f.err;
+  c.exitCode = f.exitCode;
+  if (f.stdoutOnFullDevice) c.run.stdoutMode = e2e::Stdout::DevFull;
+  c.after = {{"in.txt", kInput}};
+  if (f.inCsv) c.after["in.csv"] = f.inCsv;
+  return c;
+}
 
-class Faults : public testing::TestWithParam<FaultCase> {};
+std::vector<e2e::Case> AllCases() {
+  std::vector<e2e::Case> all;
+  for (const FaultCase& f : Cases()) all.push_back(AsCase(f));
+  return all;
+}
+
+class Faults : public testing::TestWithParam<e2e::Case> {};
 
 TEST_P(Faults, ReportExitCodeAndFiles) {
-  if (!std::getenv("ROWPLUCK_FAULTY_EXE")) GTEST_SKIP() << "needs the test build with the fault seam";
-  const FaultCase& c = GetParam();
-  const std::string dir = e2e::MakeWorkdir();
-  e2e::WriteFile(dir + "/in.txt", kInput);
-  if (c.outputExists) e2e::WriteFile(dir + "/in.csv", "old");
-  e2e::Run run;
-  run.args = c.args;
-  run.exe = std::getenv("ROWPLUCK_FAULTY_EXE");
-  run.faults = c.faults;
-  if (c.outputExists) {
-    run.stdinMode = e2e::Stdin::Bytes;
-    run.stdinBytes = "y\n";
-  }
-  e2e::Result r = e2e::RunIn(dir, run);
-  SCOPED_TRACE(std::string(c.faults) + " in " + dir + "\nstdout:\n" + e2e::Escape(r.out) +
-               "\nstderr:\n" + e2e::Escape(r.err));
-  EXPECT_EQ(r.exitCode, c.exitCode);
-  EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(c.out));
-  EXPECT_EQ(e2e::Escape(e2e::NormalizeReport(r.err)), e2e::Escape(c.err));
-  e2e::Files files = e2e::ListFiles(dir);
-  EXPECT_EQ(files["in.txt"], kInput);
-  if (c.inCsv == nullptr) {
-    EXPECT_EQ(files.count("in.csv"), 0u);
-  } else {
-    EXPECT_EQ(e2e::Escape(files["in.csv"]), e2e::Escape(c.inCsv));
-  }
-  if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
+  if (FaultyExe().empty()) GTEST_SKIP() << "needs the test build with the fault seam";
+  e2e::Check(GetParam());
 }
 
-std::string CaseName(const testing::TestParamInfo<FaultCase>& info) {
-  std::string name;
-  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, Faults, testing::ValuesIn(Cases()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Cases, Faults, testing::ValuesIn(AllCases()), e2e::CaseName);
 
 // A failure in the middle of a large input: the output keeps the whole
 // 128-byte blocks written before it, and they are exactly the start of the
 // copy. CR LF lines take the engine's path that writes long runs straight
-// from the input; LF lines go through the output buffer.
+// from the input; LF lines go through the output buffer. A write the system
+// completes only in part (60 bytes of the 256 KiB buffer) is cut back to
+// the blocks written before it: the file's exact length is stated.
 TEST(FaultsMidway, FailureKeepsWholeBlocksOnly) {
-  if (!std::getenv("ROWPLUCK_FAULTY_EXE"))
-    GTEST_SKIP() << "needs the test build with the fault seam";
+  if (FaultyExe().empty()) GTEST_SKIP() << "needs the test build with the fault seam";
+  constexpr long kAnyWholeBlocks = -1;
+  const struct {
+    const char* name;
+    const char* faults;
+    long length;  // the output's exact length, or kAnyWholeBlocks
+  } rows[] = {
+      {"read fails", "read:3=5", kAnyWholeBlocks},
+      {"first write fails", "write:1=112", kAnyWholeBlocks},
+      {"second write fails", "write:2=112", kAnyWholeBlocks},
+      {"third write fails", "write:3=112", kAnyWholeBlocks},
+      {"first write short", "write:1=112/60", 0},
+      {"second write short keeps the first buffer", "write:2=112/60", 262144},
+      {"third write short keeps two buffers", "write:3=112/60", 524288},
+  };
   for (const char* lineEnd : {"\n", "\r\n"}) {
     std::string input, expected;
     for (int i = 0; i < 40000; ++i) {
@@ -140,26 +179,69 @@ TEST(FaultsMidway, FailureKeepsWholeBlocksOnly) {
       input += line + lineEnd;
       expected += line + "\r\n";
     }
-    for (const char* faults : {"read:3=5", "write:1=112", "write:2=112", "write:3=112"}) {
-      SCOPED_TRACE(std::string(faults) + (lineEnd[0] == '\r' ? " crlf" : " lf"));
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + ": " + row.faults + (lineEnd[0] == '\r' ? " crlf" : " lf"));
       const std::string dir = e2e::MakeWorkdir();
       e2e::WriteFile(dir + "/in.txt", input);
       e2e::Run run;
       run.args = {"in.txt"};
-      run.exe = std::getenv("ROWPLUCK_FAULTY_EXE");
-      run.faults = faults;
+      run.exe = FaultyExe();
+      run.faults = row.faults;
       e2e::Result r = e2e::RunIn(dir, run);
       EXPECT_EQ(r.exitCode, 1);
       EXPECT_EQ(r.out, "");
-      EXPECT_EQ(e2e::NormalizeReport(r.err),
-                faults[0] == 'r' ? Report(e2e::T(rt::msg::kAccessDenied)) : Report(IoError(112)));
+      EXPECT_EQ(e2e::NormalizeReport(r.err), row.faults[0] == 'r'
+                                                 ? Report(e2e::T(rt::msg::kAccessDenied))
+                                                 : Report(IoError(112)));
       const std::string written = e2e::ReadFile(dir + "/in.csv");
+      if (row.length != kAnyWholeBlocks) EXPECT_EQ(written.size(), static_cast<std::size_t>(row.length));
       EXPECT_EQ(written.size() % 128, 0u);
       EXPECT_LT(written.size(), expected.size());
       EXPECT_EQ(written, expected.substr(0, written.size()));
       if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
     }
   }
+}
+
+// Memory that runs out while summary lines wait in standard output's
+// buffer: writing them out comes first, and when that fails (standard
+// output on a full device), its failure is the one reported. The
+// allocation is the last one before the summary's first block is written,
+// found from the calls of the same run without the fault.
+TEST(FaultsMidway, WriteOutFailureWinsOverMemory) {
+  if (FaultyExe().empty()) GTEST_SKIP() << "needs the test build with the fault seam";
+  const std::string dir = e2e::MakeWorkdir();
+  e2e::WriteFile(dir + "/in.txt", kInput);
+  const std::string tracePath = dir + ".trace";
+  e2e::Run run;
+  run.args = {"in.txt"};
+  run.exe = FaultyExe();
+  run.stdoutMode = e2e::Stdout::DevFull;
+  run.env = {{"ROWPLUCK_FAULT_TRACE", e2e::TargetPath(tracePath)}};
+  const e2e::Result traced = e2e::RunIn(dir, run);
+  const std::string calls = e2e::ReadFile(tracePath);
+  unlink(tracePath.c_str());
+  ASSERT_EQ(traced.exitCode, 1) << e2e::Escape(traced.err);
+  // The summary follows the last close; its first console call writes the
+  // first full block.
+  const std::size_t lastClose = calls.rfind('X');
+  ASSERT_NE(lastClose, std::string::npos) << calls;
+  const std::size_t firstBlock = calls.find('K', lastClose);
+  ASSERT_NE(firstBlock, std::string::npos) << calls;
+  const std::size_t lastAlloc = calls.rfind('M', firstBlock);
+  ASSERT_TRUE(lastAlloc != std::string::npos && lastAlloc > lastClose) << calls;
+  const auto allocs = std::count(calls.begin(), calls.begin() + lastAlloc + 1, 'M');
+
+  unlink((dir + "/in.csv").c_str());
+  run.env.clear();
+  run.faults = "alloc:" + std::to_string(allocs);
+  const e2e::Result r = e2e::RunIn(dir, run);
+  SCOPED_TRACE(run.faults + " of " + calls);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(e2e::Escape(e2e::NormalizeReport(r.err)), e2e::Escape(Report(IoError(112))));
+  e2e::ExpectFolderHolds(dir, {{"in.txt", kInput}, {"in.csv", kCopied}});
+  if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
 }
 
 }  // namespace

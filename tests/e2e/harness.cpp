@@ -3,15 +3,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -162,7 +164,28 @@ Files ListHostFiles(const std::string& dir) {
   return files;
 }
 
+namespace {
+
+double Since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Writes the answer, all of it, and closes standard input's pipe. A program
+// that has ended leaves no reader: that is no failure of the harness.
+void Answer(int& fd, const std::string& bytes) {
+  if (fd == -1) return;
+  if (!bytes.empty() && write(fd, bytes.data(), bytes.size()) < 0 && errno != EPIPE)
+    throw std::runtime_error("write to stdin");
+  close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
 Result RunIn(const std::string& dir, const Run& run) {
+  // An answer written after the program has gone must not end the suite.
+  static const bool pipeSignalIgnored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+  (void)pipeSignalIgnored;
   const std::string capture = MakeWorkdir();
   const std::string outPath = capture + "/stdout", errPath = capture + "/stderr",
                     inPath = capture + "/stdin";
@@ -176,19 +199,22 @@ Result RunIn(const std::string& dir, const Run& run) {
   for (std::string& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
 
-  int pipeFds[2] = {-1, -1};
-  if ((run.whenAsked || run.answerAfterFirstLine) && pipe(pipeFds) != 0)
-    throw std::runtime_error("pipe");
+  const bool inByPipe = run.whenAsked || run.answerAfterFirstLine;
+  const bool outByPipe = run.answerAfterFirstLine || run.stdoutMode == Stdout::Pipe;
+  int inPipe[2] = {-1, -1};
+  if (inByPipe && pipe(inPipe) != 0) throw std::runtime_error("pipe");
   int outPipe[2] = {-1, -1};
-  if (run.answerAfterFirstLine && pipe(outPipe) != 0) throw std::runtime_error("pipe");
+  if (outByPipe && pipe(outPipe) != 0) throw std::runtime_error("pipe");
+  const auto started = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid == 0) {
+    // A group of its own, as a terminal's job: an interrupt reaches the
+    // program also where a launcher (wine) runs it as a child.
+    setpgid(0, 0);
     if (chdir(dir.c_str()) != 0) _exit(126);
-    int in = pipeFds[0] != -1 ? pipeFds[0]
+    int in = inPipe[0] != -1 ? inPipe[0]
              : run.stdinMode == Stdin::Bytes ? open(inPath.c_str(), O_RDONLY)
                                              : open("/dev/null", O_RDONLY);
-    if (pipeFds[1] != -1) close(pipeFds[1]);
-    if (outPipe[0] != -1) close(outPipe[0]);
     int out = outPipe[1] != -1 ? outPipe[1]
               : run.stdoutMode == Stdout::DevFull
                   ? open("/dev/full", O_WRONLY)
@@ -197,71 +223,80 @@ Result RunIn(const std::string& dir, const Run& run) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
-    for (int fd : {in, out, err})
+    for (int fd : {in, out, err, inPipe[1], outPipe[0]})
       if (fd > 2) close(fd);
     if (run.stdinMode == Stdin::Closed) close(0);
     if (run.stdoutMode == Stdout::Closed) close(1);
     signal(SIGPIPE, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
     if (!run.faults.empty()) setenv("ROWPLUCK_FAULTS", run.faults.c_str(), 1);
     if (!WindowsTarget()) {
       for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(variable);
       for (const std::string& assignment : run.locale) putenv(const_cast<char*>(assignment.c_str()));
     }
+    for (const auto& [name, value] : run.env) setenv(name.c_str(), value.c_str(), 1);
     execvp(cargv[0], cargv.data());
     _exit(127);
   }
+  setpgid(pid, pid);  // before any signal is sent, whichever runs first
+  if (inPipe[0] != -1) close(inPipe[0]);
+  if (outPipe[1] != -1) close(outPipe[1]);
   if (run.whenAsked) {
-    close(pipeFds[0]);
     WaitUntilReadingStdin(pid);
     run.whenAsked();
-    if (!run.stdinBytes.empty() &&
-        write(pipeFds[1], run.stdinBytes.data(), run.stdinBytes.size()) < 0)
-      throw std::runtime_error("write to stdin");
-    close(pipeFds[1]);
+    Answer(inPipe[1], run.stdinBytes);
   }
+
   Result r;
-  if (run.answerAfterFirstLine) {
-    close(pipeFds[0]);
-    close(outPipe[1]);
-    // Read what comes out until a line is complete; the answer waits for it.
-    const std::time_t until = std::time(nullptr) + 10;
-    fcntl(outPipe[0], F_SETFL, O_NONBLOCK);
-    while (r.outBeforeAnswer.find('\n') == std::string::npos && std::time(nullptr) <= until) {
-      char buf[256];
-      ssize_t n = read(outPipe[0], buf, sizeof buf);
-      if (n > 0) r.outBeforeAnswer.append(buf, static_cast<std::size_t>(n));
-      else if (n == 0) break;
-      else usleep(2000);
-    }
-    if (!run.stdinBytes.empty() &&
-        write(pipeFds[1], run.stdinBytes.data(), run.stdinBytes.size()) < 0)
-      throw std::runtime_error("write to stdin");
-    close(pipeFds[1]);
-    fcntl(outPipe[0], F_SETFL, 0);
-    r.out = r.outBeforeAnswer;
-    for (char buf[4096];;) {
-      ssize_t n = read(outPipe[0], buf, sizeof buf);
-      if (n > 0) r.out.append(buf, static_cast<std::size_t>(n));
-      else if (n == 0 || errno != EINTR) break;
-    }
-    close(outPipe[0]);
-  }
+  bool interrupted = run.interruptAfter < 0;
+  bool outOpen = outByPipe;
+  if (outByPipe) fcntl(outPipe[0], F_SETFL, O_NONBLOCK);
   int status = 0;
-  const std::time_t deadline = std::time(nullptr) + 120;
   for (;;) {
+    if (!interrupted && Since(started) >= run.interruptAfter) {
+      kill(-pid, SIGINT);
+      interrupted = true;
+    }
+    // The answer waits until a line has come out, or 10 s have passed.
+    if (run.answerAfterFirstLine && inPipe[1] != -1 &&
+        (r.out.find('\n') != std::string::npos || !outOpen || Since(started) > 10)) {
+      r.outBeforeAnswer = r.out;
+      Answer(inPipe[1], run.stdinBytes);
+    }
+    if (outOpen) {
+      pollfd p{outPipe[0], POLLIN, 0};
+      if (poll(&p, 1, 1) > 0) {
+        char buf[65536];
+        ssize_t n = read(outPipe[0], buf, sizeof buf);
+        if (n > 0) r.out.append(buf, static_cast<std::size_t>(n));
+        if (n == 0) outOpen = false;
+        if (n >= 0) continue;
+      }
+    }
     pid_t got = waitpid(pid, &status, WNOHANG);
     if (got == pid) break;
-    if (std::time(nullptr) > deadline) {
-      kill(pid, SIGKILL);
+    if (Since(started) > run.timeoutSeconds) {
+      kill(-pid, SIGKILL);
       waitpid(pid, &status, 0);
-      r.err = "(killed after 120 s)";
+      r.timedOut = true;
       break;
     }
-    usleep(2000);
+    if (!outOpen) usleep(500);
   }
-  if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-  else if (WIFSIGNALED(status)) r.exitCode = 128 + WTERMSIG(status);
-  if (!run.answerAfterFirstLine) r.out = ReadFile(outPath);
+  r.seconds = Since(started);
+  if (inPipe[1] != -1) close(inPipe[1]);
+  if (outOpen) {  // what the program wrote before it ended
+    fcntl(outPipe[0], F_SETFL, 0);
+    char buf[65536];
+    for (ssize_t n; (n = read(outPipe[0], buf, sizeof buf)) > 0;)
+      r.out.append(buf, static_cast<std::size_t>(n));
+  }
+  if (outByPipe) close(outPipe[0]);
+  if (!r.timedOut && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
+  if (!outByPipe) r.out = ReadFile(outPath);
+  if (r.timedOut)
+    r.err = "(killed after " + std::to_string(static_cast<int>(run.timeoutSeconds)) + " s)";
   r.err += ReadFile(errPath);
   RemoveTree(capture);
   return r;
@@ -304,8 +339,8 @@ std::string NormalizeReport(const std::string& err) {
   return out;
 }
 
-void ExpectFolderHolds(const std::string& dir, const Files& expected) {
-  Files after = ListFiles(dir);
+void ExpectFolderHolds(const std::string& dir, const Files& expected, bool hostNames) {
+  Files after = hostNames ? ListHostFiles(dir) : ListFiles(dir);
   EXPECT_EQ(after.size(), expected.size());
   for (const auto& [name, bytes] : expected) {
     auto it = after.find(name);
@@ -317,6 +352,53 @@ void ExpectFolderHolds(const std::string& dir, const Files& expected) {
   }
   for (const auto& [name, bytes] : after)
     if (!expected.count(name)) ADD_FAILURE() << "unexpected file " << Escape(name);
+}
+
+void Check(const Case& c) {
+  if (c.posixOnly && WindowsTarget()) GTEST_SKIP() << "POSIX only";
+  if (c.windowsOnly && !WindowsTarget()) GTEST_SKIP() << "Windows only";
+  if (c.codePage != 0 && (!WindowsTarget() || c.codePage != WindowsCodePage()))
+    GTEST_SKIP() << "the Windows build in code page " << c.codePage;
+  const std::string dir = MakeWorkdir();
+  const bool hostNames = c.run.hostArgs;
+  for (const auto& [name, bytes] : c.before) {
+    const std::string host = hostNames ? name : HostName(name);
+    for (std::size_t slash = host.find('/'); slash != std::string::npos;
+         slash = host.find('/', slash + 1))
+      mkdir((dir + "/" + host.substr(0, slash)).c_str(), 0755);
+    WriteFile(dir + "/" + host, bytes);
+  }
+  const std::string workdir = TargetPath(dir);
+  auto resolve = [&](std::string text) {
+    for (std::size_t at; (at = text.find(kWorkdir)) != std::string::npos;)
+      text.replace(at, kWorkdir.size(), workdir);
+    return text;
+  };
+  Run run = c.run;
+  for (std::string& a : run.args) a = resolve(a);
+  const std::string expectedOut = resolve(c.out);
+  const Result r = RunIn(dir, run);
+  std::string command;
+  if (!WindowsTarget())
+    for (const auto& v : run.locale) command += v + " ";
+  if (!run.faults.empty()) command += "ROWPLUCK_FAULTS=" + run.faults + " ";
+  command += run.exe.empty() ? "Rowpluck" : run.exe;
+  for (const auto& a : run.args) command += " " + a;
+  SCOPED_TRACE(Escape(command) + "\n  in " + dir + "\n  exit " + std::to_string(r.exitCode) +
+               "\n  stdout:\n" + Escape(r.out) + "\n  stderr:\n" + Escape(r.err));
+  EXPECT_EQ(r.exitCode, c.exitCode);
+  EXPECT_EQ(Escape(r.out), Escape(expectedOut));
+  EXPECT_EQ(Escape(NormalizeReport(r.err)), Escape(c.err));
+  ExpectFolderHolds(dir, c.after, hostNames);
+  if (!testing::Test::HasFailure()) Cleanup(dir);
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  std::string name;
+  for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name + "_" + std::to_string(info.index);
 }
 
 }  // namespace e2e

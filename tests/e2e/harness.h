@@ -8,15 +8,20 @@
 #ifndef ROWPLUCK_TESTS_E2E_HARNESS_H
 #define ROWPLUCK_TESTS_E2E_HARNESS_H
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace e2e {
 
 enum class Stdin { Null, Bytes, Closed };
-enum class Stdout { File, Closed, DevFull };
+// Pipe: standard output is a pipe the harness reads while the program runs.
+enum class Stdout { File, Closed, DevFull, Pipe };
 
 struct Run {
   std::vector<std::string> args;
@@ -40,13 +45,24 @@ struct Run {
   // bytes of the Windows build. (The Windows build keeps the locale its
   // Wine session was started with: that gives its code page.)
   std::vector<std::string> locale = {"LC_ALL=ja_JP.SJIS"};
+  // More variables, set last (ROWPLUCK_FAULT_TRACE, ...).
+  std::vector<std::pair<std::string, std::string>> env;
   // The arguments are spelled as the host spells names (UTF-8), not in the
   // code page: for names the code page cannot hold.
   bool hostArgs = false;
+  // A program still running after this many seconds is killed.
+  double timeoutSeconds = 120;
+  // When not negative: this many seconds after the start, the interrupt
+  // goes to the program's process group, as a terminal's interrupt key
+  // sends it (it reaches a program that a launcher runs as a child too).
+  double interruptAfter = -1;
 };
 
 struct Result {
-  int exitCode = -1;
+  int exitCode = -1;  // -1 when a signal or the deadline ended the program
+  int signal = 0;     // the signal that ended it
+  bool timedOut = false;
+  double seconds = 0;  // from the start to the end
   std::string out;
   std::string err;
   std::string outBeforeAnswer;  // with answerAfterFirstLine
@@ -86,10 +102,40 @@ Files ListFiles(const std::string& dir);
 Files ListHostFiles(const std::string& dir);
 
 // Fails the running test for every file of `dir` that is missing, extra or
-// holds other bytes than `expected` says.
-void ExpectFolderHolds(const std::string& dir, const Files& expected);
+// holds other bytes than `expected` says; with `hostNames`, the names are
+// spelled as the host spells them.
+void ExpectFolderHolds(const std::string& dir, const Files& expected, bool hostNames = false);
 
 Result RunIn(const std::string& dir, const Run& run);
+
+// One end-to-end case: the files laid out before, the run, and what must
+// come of it, compared as exact bytes. `before` and `after` name files as
+// the program spells them, or as the host does when run.hostArgs is set.
+// kWorkdir, in an argument or in `out`, stands for the case's folder as the
+// program spells it (Z:\tmp\... for the Windows build).
+struct Case {
+  std::string name;
+  Files before;
+  Run run;
+  std::string out;
+  std::string err;  // the failure report with its location blanked
+  int exitCode = 0;
+  Files after;  // every file in the folder afterwards
+  bool posixOnly = false;
+  bool windowsOnly = false;
+  int codePage = 0;  // the Windows build only in this ANSI code page (0: any)
+};
+
+inline const std::string kWorkdir = "<workdir>";
+
+// Runs `c` in a fresh folder and fails the running test for every
+// difference; skips it where its build or code page is not the one tested.
+void Check(const Case& c);
+
+void PrintTo(const Case& c, std::ostream* os);
+
+// A test name made of the case's name and its place in the table.
+std::string CaseName(const testing::TestParamInfo<Case>& info);
 
 // Bytes printed safely, for failure messages.
 std::string Escape(const std::string& bytes);

@@ -25,10 +25,8 @@ namespace {
 namespace am = app::msg;
 namespace cm = conkit::msg;
 
-using e2e::IoError;
 using e2e::Line;
 using e2e::Question;
-using e2e::Report;
 
 std::string Summary(const std::string& in, const std::string& out, std::int64_t lines) {
   return e2e::Summary(in, out, lines, 0, 0, 0, lines);
@@ -86,17 +84,6 @@ TEST_F(Posix, OutputThatIsTheInputThroughALinkIsRefused) {
   }
 }
 
-TEST_F(Posix, AbsoluteOutputPathNamesTheOutput) {
-  const std::string out = dir_ + "/out.csv";
-  ExpectResult(Run({"in.txt", "/OI1", out}), Summary("in.txt", out, 2), "", 0);
-  EXPECT_EQ(e2e::ReadFile(out), "a\r\nc\r\n");
-}
-
-TEST_F(Posix, OutputOnAFullDeviceEndsWithTheReport) {
-  ExpectResult(Run({"in.txt", "/dev/full"}, "y\n"), Question("/dev/full"),
-               Report(IoError(112)), 1);
-}
-
 // A disk that fills while lines are written: the report, and an output that
 // holds whole 128-byte blocks of what was to be written, nothing else.
 TEST_F(Posix, DiskFillsWhileWriting) {
@@ -115,37 +102,11 @@ TEST_F(Posix, DiskFillsWhileWriting) {
   e2e::Result r = Run({"big.txt", mnt + "/out.csv"});
   const std::string written = e2e::ReadFile(mnt + "/out.csv");
   system(("umount '" + mnt + "'").c_str());
-  ExpectResult(r, "", Report(IoError(112)), 1);
+  ExpectResult(r, "", e2e::Report(e2e::IoError(112)), 1);
   EXPECT_GT(written.size(), 0u);
   EXPECT_LT(written.size(), expected.size());
   EXPECT_EQ(written.size() % 128, 0u);
   EXPECT_EQ(written, expected.substr(0, written.size()));
-}
-
-TEST_F(Posix, StandardOutputOnAFullDevice) {
-  e2e::Run run;
-  run.args = {"in.txt"};
-  run.stdoutMode = e2e::Stdout::DevFull;
-  // The summary fills the 128-byte console buffer: its write fails.
-  ExpectResult(RunWith(run), "", Report(IoError(112)), 1);
-  EXPECT_EQ(e2e::ReadFile(Path("in.csv")), kCopied);
-}
-
-TEST_F(Posix, ClosedStandardOutputNeverLandsInADataFile) {
-  e2e::Run run;
-  run.args = {"in.txt"};
-  run.stdoutMode = e2e::Stdout::Closed;
-  ExpectResult(RunWith(run), "", Report(IoError(105)), 1);
-  EXPECT_EQ(e2e::ReadFile(Path("in.csv")), kCopied);
-  EXPECT_EQ(e2e::ReadFile(Path("in.txt")), kInput);
-  // Even a refusal whose one line would only have been buffered: the first
-  // console line fails, so the report tells why nothing was said.
-  run.args = {"in.txt", "a", "b", "c", "d", "e", "f"};
-  ExpectResult(RunWith(run), "", Report(IoError(105)), 1);
-}
-
-TEST_F(Posix, ARefusalIsPrintedInFullWhenOutputIsRedirected) {
-  ExpectResult(Run({"in.txt", "a", "b", "c", "d", "e", "f"}), Line(cm::kTooManyParams), "", 99);
 }
 
 TEST_F(Posix, OutputThatIsAFifoWithoutReaderDoesNotHang) {
@@ -161,7 +122,7 @@ TEST_F(Posix, InputRemovedWhileTheQuestionWaits) {
   run.stdinBytes = "y\n";
   run.whenAsked = [&] { unlink(Path("in.txt").c_str()); };
   ExpectResult(RunWith(run), Question("in.csv"),
-               Report(e2e::T(rt::msg::kFileNotFound)), 1);
+               e2e::Report(e2e::T(rt::msg::kFileNotFound)), 1);
   EXPECT_EQ(e2e::ReadFile(Path("in.csv")), "old");  // never cut: the open came first
 }
 
@@ -194,31 +155,6 @@ TEST_F(Posix, InputReplacedByAFifoWhileTheQuestionWaits) {
   writer.join();
   ExpectResult(r, Question("in.csv") + Summary("in.txt", "in.csv", 2), "", 0);
   EXPECT_EQ(e2e::ReadFile(Path("in.csv")), kCopied);
-}
-
-TEST_F(Posix, NamesTheSystemRefuses) {
-  const std::string longName(300, 'n');
-  ExpectResult(Run({longName}), Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)),
-               "", 99);
-  ExpectResult(Run({"in.txt", longName + ".csv"}), Line(am::kCannotOverwriteOutput), "", 99);
-}
-
-TEST_F(Posix, WildcardAndDoubleByteNamesAreLiteral) {
-  const struct {
-    std::string input, output;
-  } cases[] = {
-      {"a*b.txt", "a*b.csv"},
-      {"q?.txt", "q?.csv"},
-      {"\x95\x5C.txt", "\x95\x5C.csv"},                       // 表.txt
-      {"data.\x83\x5C", "data.csv"},                          // data.ソ
-      {"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", "\x83\x5C\x83\x74\x83\x67.csv"},  // ソフト.表示
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(e2e::Escape(c.input));
-    e2e::WriteFile(Path(c.input), kInput);
-    ExpectResult(Run({c.input}), Summary(c.input, c.output, 2), "", 0);
-    EXPECT_EQ(e2e::ReadFile(Path(c.output)), kCopied);
-  }
 }
 
 // The name notice follows the executable file that runs, letter case

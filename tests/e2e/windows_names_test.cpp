@@ -7,7 +7,6 @@
 // stays in the code page's bytes, with '?' for what it cannot hold.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -24,14 +23,14 @@ const std::string kLongFolder = std::string(60, 'a') + "/" + std::string(60, 'b'
                                 std::string(60, 'c') + "/" + std::string(60, 'd');
 const std::string kLongFile = std::string(40, 'f');
 
-struct Case {
+struct Row {
   const char* name;
   int codePage;
   Files before;                    // host names -> bytes
-  std::vector<std::string> args;   // host spelling; "{dir}" is the folder as the program spells it
+  std::vector<std::string> args;   // host spelling; e2e::kWorkdir is the folder as the program spells it
   std::string answer;              // standard input
   int exitCode;
-  std::string out;                 // the code page's bytes; "{dir}" as above
+  std::string out;                 // the code page's bytes; e2e::kWorkdir as above
   Files after;                     // host names -> bytes
 };
 
@@ -43,8 +42,9 @@ std::string Windows(std::string path) {
   return path;
 }
 
-std::vector<Case> Cases() {
-  const std::string longName = "{dir}\\" + Windows(kLongFolder) + "\\" + kLongFile;
+std::vector<Row> Rows() {
+  const std::string dir = e2e::kWorkdir;
+  const std::string longName = dir + "\\" + Windows(kLongFolder) + "\\" + kLongFile;
   auto summary = [](const std::string& in, const std::string& out) {
     return e2e::Summary(in, out, 1, 0, 0, 0, 1);
   };
@@ -80,72 +80,49 @@ std::vector<Case> Cases() {
       // The system's prefix of a literal path: its '?' is no pattern, and an
       // existing output is asked about.
       {"LiteralPathOutputIsAskedAbout", 0, {{"t.txt", kIn}, {"keep.csv", "KEEP"}},
-       {"t.txt", "/OL1", "\\\\?\\{dir}\\keep.csv"}, "n\r\n", 99,
-       e2e::Question("\\\\?\\{dir}\\keep.csv") + e2e::Line(conkit::msg::kGiveParamsAgain),
+       {"t.txt", "/OL1", "\\\\?\\" + dir + "\\keep.csv"}, "n\r\n", 99,
+       e2e::Question("\\\\?\\" + dir + "\\keep.csv") + e2e::Line(conkit::msg::kGiveParamsAgain),
        {{"t.txt", kIn}, {"keep.csv", "KEEP"}}},
       {"LiteralPathOutputConfirmed", 0, {{"t.txt", kIn}, {"keep.csv", "KEEP"}},
-       {"t.txt", "\\\\?\\{dir}\\keep.csv"}, "y\r\n", 0,
-       e2e::Question("\\\\?\\{dir}\\keep.csv") + summary("t.txt", "\\\\?\\{dir}\\keep.csv"),
+       {"t.txt", "\\\\?\\" + dir + "\\keep.csv"}, "y\r\n", 0,
+       e2e::Question("\\\\?\\" + dir + "\\keep.csv") + summary("t.txt", "\\\\?\\" + dir + "\\keep.csv"),
        {{"t.txt", kIn}, {"keep.csv", kIn}}},
-      {"LiteralPathInput", 0, {{"t.txt", kIn}}, {"\\\\?\\{dir}\\t.txt"}, "", 0,
-       summary("\\\\?\\{dir}\\t.txt", "\\\\?\\{dir}\\t.csv"), {{"t.txt", kIn}, {"t.csv", kIn}}},
+      {"LiteralPathInput", 0, {{"t.txt", kIn}}, {"\\\\?\\" + dir + "\\t.txt"}, "", 0,
+       summary("\\\\?\\" + dir + "\\t.txt", "\\\\?\\" + dir + "\\t.csv"), {{"t.txt", kIn}, {"t.csv", kIn}}},
       {"PathOver300Characters", 0, {{kLongFolder + "/" + kLongFile + ".txt", kIn}},
        {longName + ".txt"}, "", 0, summary(longName + ".txt", longName + ".csv"),
        {{kLongFolder + "/" + kLongFile + ".txt", kIn}, {kLongFolder + "/" + kLongFile + ".csv", kIn}}},
   };
 }
 
-std::string WithFolder(std::string text, const std::string& folder) {
-  for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, folder);
-  return text;
-}
-
-void MakeParents(const std::string& path) {
-  for (std::size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
-    mkdir(path.substr(0, at).c_str(), 0755);
+std::vector<e2e::Case> Cases() {
+  std::vector<e2e::Case> cases;
+  for (const Row& row : Rows()) {
+    e2e::Case c;
+    c.name = row.name;
+    c.before = row.before;
+    c.run.hostArgs = true;
+    c.run.args = row.args;
+    if (!row.answer.empty()) {
+      c.run.stdinMode = e2e::Stdin::Bytes;
+      c.run.stdinBytes = row.answer;
+    }
+    c.out = row.out;
+    c.exitCode = row.exitCode;
+    c.after = row.after;
+    c.windowsOnly = true;
+    c.codePage = row.codePage;
+    cases.push_back(c);
+  }
+  return cases;
 }
 
 // Every name the system holds reaches its file, in the code page the case
 // names (0: any).
-TEST(WindowsNames, EveryNameReachesItsFile) {
-  if (!e2e::WindowsTarget()) GTEST_SKIP() << "the Windows build";
-  int ran = 0;
-  for (const Case& c : Cases()) {
-    if (c.codePage != 0 && c.codePage != e2e::WindowsCodePage()) continue;
-    ++ran;
-    SCOPED_TRACE(c.name);
-    const std::string dir = e2e::MakeWorkdir();
-    const std::string folder = e2e::TargetPath(dir);
-    for (const auto& [name, bytes] : c.before) {
-      MakeParents(dir + "/" + name);
-      e2e::WriteFile(dir + "/" + name, bytes);
-    }
-    e2e::Run run;
-    run.hostArgs = true;
-    for (const std::string& a : c.args) run.args.push_back(WithFolder(a, folder));
-    if (!c.answer.empty()) {
-      run.stdinMode = e2e::Stdin::Bytes;
-      run.stdinBytes = c.answer;
-    }
-    const e2e::Result r = e2e::RunIn(dir, run);
-    EXPECT_EQ(r.exitCode, c.exitCode);
-    EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(WithFolder(c.out, folder)));
-    EXPECT_EQ(e2e::Escape(r.err), "");
-    const Files after = e2e::ListHostFiles(dir);
-    EXPECT_EQ(after.size(), c.after.size());
-    for (const auto& [name, bytes] : c.after) {
-      auto it = after.find(name);
-      if (it == after.end()) {
-        ADD_FAILURE() << "no file " << name;
-        continue;
-      }
-      EXPECT_EQ(e2e::Escape(it->second), e2e::Escape(bytes)) << name;
-    }
-    for (const auto& [name, bytes] : after)
-      if (!c.after.count(name)) ADD_FAILURE() << "unexpected file " << name;
-    if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
-  }
-  if (ran == 0) GTEST_SKIP() << "no case for code page " << e2e::WindowsCodePage();
-}
+class WindowsNames : public testing::TestWithParam<e2e::Case> {};
+
+TEST_P(WindowsNames, EveryNameReachesItsFile) { e2e::Check(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Names, WindowsNames, testing::ValuesIn(Cases()), e2e::CaseName);
 
 }  // namespace

@@ -8,7 +8,7 @@ namespace {
 
 TEST(IoErrorMessage, MapsKnownNumbersAndShowsOthers) {
   const struct {
-    os::Error error;
+    rt::Error error;
     std::string message;
   } cases[] = {
       {{2, false}, std::string(rt::msg::kFileNotFound.sjis)},
@@ -36,17 +36,34 @@ std::string ReportBytes(std::string_view kind, std::string_view program, std::ui
   return rt::FailureReport(kind, program, location, rt::Line().Plain(message)).Bytes();
 }
 
+// The report's first line in Shift-JIS: "<kind> がモジュール <program> の
+// <location> で発生しました。", then the message with a "." added unless its
+// last byte is one.
+#define MODULE_SJIS " \x82\xAA\x83\x82\x83\x57\x83\x85\x81\x5B\x83\x8B "
+#define AT_SJIS " \x82\xCC "
+#define OCCURRED_SJIS " \x82\xC5\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42\r\n"
+
 TEST(FailureReport, FollowsTheTemplate) {
-  EXPECT_EQ(ReportBytes("EInOutError", "Rowpluck.exe", 0x4A3Fu, "abc"),
-            "EInOutError \x82\xAA\x83\x82\x83\x57\x83\x85\x81\x5B\x83\x8B Rowpluck.exe \x82\xCC "
-            "00004A3F \x82\xC5\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42\r\nabc.\r\n");
-  // Only a last byte "." suppresses the added one; an empty message gets none.
-  EXPECT_EQ(ReportBytes("K", "p", 0xFFFFFFFFu, "x.").substr(0, 1), "K");
-  std::string dotted = ReportBytes("K", "p", 0xFFFFFFFFu, "x.");
-  EXPECT_EQ(dotted.substr(dotted.size() - 4), "x.\r\n");
-  EXPECT_NE(dotted.find("FFFFFFFF"), std::string::npos);
-  std::string empty = ReportBytes("K", "p", 1u, "");
-  EXPECT_EQ(empty.substr(empty.size() - 4), "\r\n\r\n");
+  const struct {
+    const char* why;
+    std::string_view kind, program;
+    std::uint32_t location;
+    std::string_view message;
+    std::string report;
+  } cases[] = {
+      {"the template", "EInOutError", "Rowpluck.exe", 0x4A3Fu, "abc",
+       "EInOutError" MODULE_SJIS "Rowpluck.exe" AT_SJIS "00004A3F" OCCURRED_SJIS "abc.\r\n"},
+      {"a last dot is not doubled; eight digits at most", "K", "p", 0xFFFFFFFFu, "x.",
+       "K" MODULE_SJIS "p" AT_SJIS "FFFFFFFF" OCCURRED_SJIS "x.\r\n"},
+      {"a dot inside is no last dot", "K", "p", 0x10u, "a.b",
+       "K" MODULE_SJIS "p" AT_SJIS "00000010" OCCURRED_SJIS "a.b.\r\n"},
+      {"an empty message gets no dot", "K", "p", 1u, "",
+       "K" MODULE_SJIS "p" AT_SJIS "00000001" OCCURRED_SJIS "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(ReportBytes(c.kind, c.program, c.location, c.message), c.report);
+  }
 }
 
 // A console is shown the texts' characters: the report's pieces keep their

@@ -265,7 +265,7 @@ TEST(Charset, FromTheLocale) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);
-    os::SystemEncoding system;
+    rt::SystemEncoding system;
     system.locale = c.locale;
     system.localeCodeset = c.installedCodeset;
     rt::Charset cs = rt::CharsetOf(system);
@@ -279,7 +279,7 @@ TEST(Charset, FromTheLocale) {
 // On Windows the ANSI code page's own lead bytes decide; the texts stay
 // Shift-JIS whatever the code page.
 TEST(Charset, FromTheCodePage) {
-  os::SystemEncoding system;
+  rt::SystemEncoding system;
   system.codePage = 1252;
   rt::Charset cs = rt::CharsetOf(system);
   EXPECT_FALSE(cs.utf8Texts);
@@ -311,7 +311,7 @@ namespace {
 TEST(Charset, NamesInUtf8) {
   for (unsigned codePage : {932u, 1252u}) {
     SCOPED_TRACE(codePage);
-    os::SystemEncoding system;
+    rt::SystemEncoding system;
     system.codePage = codePage;
     system.leadBytes = codePage == 932 ? rt::Cp932Charset().leadBytes : std::array<bool, 256>{};
     system.namesInUtf8 = true;
@@ -349,7 +349,7 @@ TEST(FileNames, Utf8RulesAgreeWithCodePage932) {
       // A half-width katakana is one byte in Shift-JIS.
       {"\xB1.txt", "ｱ.txt", "\xB1.csv", "ｱ.csv", "\xB1.txt", "ｱ.txt"},
   };
-  os::SystemEncoding windows;
+  rt::SystemEncoding windows;
   windows.codePage = 932;
   windows.leadBytes = rt::Cp932Charset().leadBytes;
   windows.namesInUtf8 = true;

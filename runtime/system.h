@@ -1,0 +1,84 @@
+// The system as the layers above the run-time library see it: errors, file
+// handles, what a name holds, the platform's path and help rules, and
+// ending the process at once. Nothing here names an operating system; the
+// run-time library answers each question through the platform layer.
+#ifndef ROWPLUCK_RUNTIME_SYSTEM_H
+#define ROWPLUCK_RUNTIME_SYSTEM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace rt {
+
+// A failed file or console operation as the user will see it. `number` is 0
+// for success. When `native` is false the number is one of the Windows
+// error numbers that the messages are keyed by (2 file not found, 5 access
+// denied, 112 disk full, ...); when true it is a platform number with no
+// such meaning, shown only as a number.
+struct Error {
+  int number = 0;
+  bool native = false;
+  explicit operator bool() const { return number != 0; }
+};
+
+// An open file, pipe or console.
+using Handle = std::intptr_t;
+inline constexpr Handle kNoHandle = -1;
+
+// Files, pipes and an output that is no console are written in whole blocks
+// of this size: a file cut short by a failure or an interrupt holds whole
+// blocks only, and standard output that is no console is buffered by one.
+inline constexpr std::size_t kWriteBlock = 128;
+
+// Prepares the process before anything else runs: standard handles that
+// were closed at start are taken up so that no file the tool opens can land
+// on them, and a reader that has gone makes a write fail instead of ending
+// the process.
+void InitProcess();
+
+// Ends the process with `code` at once, writing out nothing: for when even
+// the failure report cannot be made.
+[[noreturn]] void ExitNow(int code);
+
+// What a name holds. Stream: data that is no regular file (a pipe, a FIFO,
+// a character device such as /dev/stdin); it has no length to ask for, and
+// its bytes can be read only once.
+enum class EntryKind { Missing, File, Directory, Stream };
+
+// What the file system holds under `name`, without opening it. A name that
+// is not there, or whose path is not, is Missing. When the lookup itself
+// fails for another reason, the answer is Missing too and `error`, when
+// given, tells the failure.
+EntryKind Lookup(const std::string& name, Error* error = nullptr);
+
+// Whether a lookup that failed for any reason other than the name's absence
+// is reported as the system reports it (true), or the name counts as
+// missing (false).
+bool ReportsLookupFailures();
+
+// The length of an existing file, asking for read access only.
+Error FileSize(const std::string& name, std::uint64_t* size);
+
+// Whether `name` is the stream standard input reads, so that reading an
+// answer from standard input would take bytes of that data.
+bool IsStandardInput(const std::string& name);
+
+// Standard input, for reading an answer.
+Handle StandardInput();
+
+// The platform's path rules: whether '/' separates folders in a name, and
+// whether an absolute path begins with '/', the option prefix.
+bool SlashIsPathSeparator();
+bool AbsolutePathsBeginWithSlash();
+
+// The executable suffix of this platform (".exe" or empty).
+const char* ExecutableSuffix();
+
+// Whether the platform's programs show their help for --help, -h and
+// --version given first.
+bool DashOptionsAskForHelp();
+
+}  // namespace rt
+
+#endif  // ROWPLUCK_RUNTIME_SYSTEM_H
