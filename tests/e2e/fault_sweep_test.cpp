@@ -248,6 +248,20 @@ bool StartsWith(const std::string& s, const std::string& prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Standard error without the lines Wine writes of its own.
+std::string WithoutWineLines(const std::string& err) {
+  std::string kept;
+  std::size_t at = 0;
+  while (at < err.size()) {
+    std::size_t end = err.find('\n', at);
+    end = end == std::string::npos ? err.size() : end + 1;
+    const std::string line = err.substr(at, end - at);
+    if (!StartsWith(line, "wine client error:")) kept += line;
+    at = end;
+  }
+  return kept;
+}
+
 class Sweep {
  public:
   explicit Sweep(const Scenario& s) : s_(s), dir_(e2e::MakeWorkdir()) {}
@@ -532,9 +546,17 @@ TEST(Interrupt, ThirtyMomentsLeaveWholeBlocks) {
     // Under Wine the interrupt ends the program too, without report or
     // summary, and Wine hands the parent exit code 0 for it (while Wine is
     // still starting, the signal's own default action ends it).
-    const bool finished = r.exitCode == 0 && out == expected && r.out == fullOut && r.err.empty();
-    const bool stopped = r.err.empty() && StartsWith(fullOut, r.out) && r.out != fullOut &&
-                         (r.signal == SIGINT || (e2e::WindowsTarget() && r.exitCode == 0));
+    // Wine speaks for itself when the interrupt reaches it while it sets
+    // the program up or takes it down ("wine client error:..."): those
+    // lines are Wine's, not the program's. An interrupt that comes while
+    // Wine is still starting the program ends Wine's loader as it may (exit
+    // 1, or killed), before the program has printed or written anything.
+    const std::string err = e2e::WindowsTarget() ? WithoutWineLines(r.err) : r.err;
+    const bool wineStarting = e2e::WindowsTarget() && r.out.empty() && out.empty();
+    const bool finished = r.exitCode == 0 && out == expected && r.out == fullOut && err.empty();
+    const bool stopped = err.empty() && StartsWith(fullOut, r.out) && r.out != fullOut &&
+                         (r.signal == SIGINT || (e2e::WindowsTarget() && r.exitCode == 0) ||
+                          wineStarting);
     const bool endedRight = finished || stopped;
     log << "  at " << static_cast<int>(l.interruptAfter * 1000) << " ms: "
         << (r.signal ? "signal " + std::to_string(r.signal) : "exit " + std::to_string(r.exitCode))
