@@ -11,4 +11,7 @@ ROWPLUCK_LAUNCHER="valgrind -q --error-exitcode=86" \
 ROWPLUCK_EXE="$PWD/build/release/Rowpluck" \
 ROWPLUCK_FAULTY_EXE="$PWD/build/release/tests/Rowpluck-faults" \
   ./build/release/tests/rowpluck_e2e_tests --gtest_brief=1 \
-  --gtest_filter='-*FaultSweep*:Interrupt.*'  # hundreds of runs each; the sanitizer build has them
+  --gtest_filter='-*FaultSweep*:Interrupt.*:FaultsMidway.WriteOutFailureWinsOverMemory'
+# The sweep and the interrupts are hundreds of runs each; the failed
+# allocation needs the test build's own allocator, which valgrind replaces
+# with its own. The sanitizer build runs all three.
