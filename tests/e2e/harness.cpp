@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 
@@ -377,7 +378,17 @@ void Check(const Case& c) {
   Run run = c.run;
   for (std::string& a : run.args) a = resolve(a);
   const std::string expectedOut = resolve(c.out);
-  const Result r = RunIn(dir, run);
+  const Files placed = hostNames ? ListHostFiles(dir) : ListFiles(dir);
+  Result r = RunIn(dir, run);
+  // Now and then, on a loaded machine, Wine ends with exit code 1 before it
+  // has started the program at all: nothing printed, no file touched. The
+  // program never ends so (its exit code 1 comes with the report), so such
+  // a run is made once more, and said.
+  if (WindowsTarget() && r.exitCode == 1 && r.out.empty() && r.err.empty() &&
+      (hostNames ? ListHostFiles(dir) : ListFiles(dir)) == placed) {
+    std::cout << "run again, Wine did not start the program: " << c.name << "\n" << std::flush;
+    r = RunIn(dir, run);
+  }
   std::string command;
   if (!WindowsTarget())
     for (const auto& v : run.locale) command += v + " ";
