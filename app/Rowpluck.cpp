@@ -72,6 +72,17 @@ bool LastArgumentIsOption(const std::string& last, int count) {
   return !(rt::AbsolutePathsBeginWithSlash() && last.find('/', 1) != std::string::npos);
 }
 
+// Whether the input is a stream rather than a file of its own: a pipe, a
+// FIFO, a device, or one of the names the system gives the process's open
+// descriptors (/dev/stdin, /dev/fd/63), whatever they lead to.
+bool InputIsStream() {
+  if (rt::NamesOpenDescriptor(gInputFileName)) return true;
+  rt::Error e;
+  const rt::EntryKind kind = rt::Lookup(gInputFileName, &e);
+  if (e) rt::FailInOut(e, RT_CALLER_ADDRESS());
+  return kind == rt::EntryKind::Stream;
+}
+
 void SettleOutputName(RunState& state) {
   const int count = rt::ArgCount();
   const std::string& last = rt::Arg(count);
@@ -80,6 +91,10 @@ void SettleOutputName(RunState& state) {
     return;
   }
   ReadOption(count, state);
+  // The name derived from a stream's would be a file nobody named, in a
+  // folder of the system (/dev/stdin.csv, /dev/fd/63.csv): the user names
+  // the output, before anything is read or created.
+  if (InputIsStream()) conkit::Refuse(msg::kNameTheOutput);
   gOutputFileName = conkit::AddOrChangeExt(gInputFileName, ".csv");
 }
 

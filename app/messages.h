@@ -18,6 +18,8 @@ inline constexpr std::string_view kFirstYear = "2006";
 
 ROWPLUCK_TEXT(kInputLabel, "入力");
 ROWPLUCK_TEXT(kCannotOverwriteOutput, "出力ファイルに上書きできません。");
+// A stream as input has no name of its own to put the output beside.
+ROWPLUCK_TEXT(kNameTheOutput, "出力ファイルを指定してください。");
 
 // Run summary labels: eight full-width characters, then " = " (19 bytes in
 // Shift-JIS), so that the values line up under each other.

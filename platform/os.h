@@ -85,6 +85,13 @@ bool DashOptionsAskForHelp();
 // such a stream: opened by name it has an offset of its own.
 bool IsStandardInput(const std::string& name);
 
+// Whether `name` is the system's name for one of the process's open
+// descriptors (/dev/stdin, /dev/fd/63, /proc/self/fd/0, however the
+// slashes fall): it names whatever the process was handed, a file
+// redirected into it included, never a file of its own in a folder of its
+// own. Only POSIX has such names.
+bool NamesOpenDescriptor(const std::string& name);
+
 Handle StdInput();
 Handle StdOutput();
 Handle StdError();

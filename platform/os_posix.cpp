@@ -15,6 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string_view>
+#include <vector>
+
 #include "platform/faults.h"
 
 namespace os {
@@ -152,6 +155,35 @@ bool IsStandardInput(const std::string& name) {
   // the answer from standard input then takes no byte of the run's data.
   if (S_ISREG(in.st_mode)) return false;
   return named.st_dev == in.st_dev && named.st_ino == in.st_ino;
+}
+
+bool NamesOpenDescriptor(const std::string& name) {
+  if (name.empty() || name[0] != '/') return false;
+  // The name's folders as the system walks them: "//dev/./stdin" and
+  // "/dev/../dev/stdin" are /dev/stdin too.
+  std::vector<std::string_view> parts;
+  const std::string_view all = name;
+  for (std::size_t at = 0; at < all.size();) {
+    std::size_t end = all.find('/', at);
+    if (end == std::string_view::npos) end = all.size();
+    const std::string_view part = all.substr(at, end - at);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    at = end + 1;
+  }
+  if (parts.size() == 2 && parts[0] == "dev")
+    return parts[1] == "stdin" || parts[1] == "stdout" || parts[1] == "stderr";
+  if (parts.size() == 3 && parts[0] == "dev") return parts[1] == "fd";
+  // /proc/self/fd/0, /proc/thread-self/fd/0, or the process's number.
+  if (parts.size() == 4 && parts[0] == "proc" && parts[2] == "fd") {
+    const std::string_view who = parts[1];
+    return who == "self" || who == "thread-self" ||
+           who.find_first_not_of("0123456789") == std::string_view::npos;
+  }
+  return false;
 }
 
 Handle StdInput() { return STDIN_FILENO; }

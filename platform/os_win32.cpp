@@ -222,6 +222,7 @@ bool AbsolutePathsBeginWithSlash() { return false; }
 // the data standard input reads.
 bool DashOptionsAskForHelp() { return false; }
 bool IsStandardInput(const std::string&) { return false; }
+bool NamesOpenDescriptor(const std::string&) { return false; }
 
 Handle StdInput() { return Ours(GetStdHandle(STD_INPUT_HANDLE)); }
 Handle StdOutput() { return Ours(GetStdHandle(STD_OUTPUT_HANDLE)); }

@@ -41,6 +41,8 @@ Error FileSize(const std::string& name, std::uint64_t* size) {
 
 bool IsStandardInput(const std::string& name) { return os::IsStandardInput(name); }
 
+bool NamesOpenDescriptor(const std::string& name) { return os::NamesOpenDescriptor(name); }
+
 Handle StandardInput() { return os::StdInput(); }
 
 bool SlashIsPathSeparator() { return os::SlashIsPathSeparator(); }

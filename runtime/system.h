@@ -64,6 +64,11 @@ Error FileSize(const std::string& name, std::uint64_t* size);
 // answer from standard input would take bytes of that data.
 bool IsStandardInput(const std::string& name);
 
+// Whether `name` is the system's name for one of the process's open
+// descriptors (/dev/stdin, /dev/fd/63, /proc/self/fd/0): it names what the
+// process was handed, not a file with a folder of its own.
+bool NamesOpenDescriptor(const std::string& name);
+
 // Standard input, for reading an answer.
 Handle StandardInput();
 

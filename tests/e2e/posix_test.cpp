@@ -213,7 +213,7 @@ namespace {
 // locale variable set unless the command sets one. Each compares the whole
 // standard output of the command line, its exit code and the folder.
 struct ShellCase {
-  const char* name;
+  std::string name;
   e2e::Files before;
   std::string command;
   bool utf8;  // the spelling of the expected texts
@@ -299,6 +299,11 @@ std::vector<ShellCase> ShellCases() {
        [=] { return Question("out.csv") + Summary("in.txt", "out.csv", 2, 0, 0, 0, 2); }, 0,
        {{"in.txt", "y\r\nc,d\r\n"}, {"out.csv", "y\r\nc,d\r\n"}}},
 
+      {"standard input redirected from a file, output named", input,
+       "Rowpluck /dev/stdin out.csv < in.txt", true,
+       [] { return Summary("/dev/stdin", "out.csv", 2, 0, 0, 0, 2); }, 0,
+       with(input, "out.csv", copied)},
+
       // No locale at all: UTF-8, readable and found by grep.
       {"no locale at all", input, "env -i \"$(command -v Rowpluck)\" none.txt", true,
        [] { return Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)); }, 99, input},
@@ -320,6 +325,51 @@ std::vector<ShellCase> ShellCases() {
   };
 }
 
+// A stream as input with no output named: the name derived from it would be
+// a file nobody named, in a folder of the system (/dev/stdin.csv, which
+// root may create; /dev/fd/63.csv). Refused in the locale's spelling before
+// a byte is read or a file is made: what the group's cat prints after
+// "exit 99" is all the data, untouched, and the derived name stays absent
+// (one the run made is said and removed, so that it spoils no later row).
+void AddStreamsWithoutOutputName(std::vector<ShellCase>& cases) {
+  const std::string in = "a,b\r\nc,d\r\n";
+  const e2e::Files input = {{"in.txt", in}};
+  const struct {
+    const char* name;
+    std::string feed;     // what comes before the group
+    std::string args;     // Rowpluck's arguments
+    std::string stdinTo;  // what comes after the group
+    std::string left;     // what the group's cat finds on standard input
+    std::string derived;  // the output name a derivation would give
+  } streams[] = {
+      {"pipe", "printf 'a\\r\\n' | ", "/dev/stdin", "", "a\r\n", "/dev/stdin.csv"},
+      {"pipe, an option last", "cat in.txt | ", "/dev/stdin /SL1", "", in, "/dev/stdin.csv"},
+      {"process substitution", "", "<(printf 'a\\r\\n')", "", "", "/dev/fd/63.csv"},
+      // A FIFO nobody writes would hold the open for ever: the timeout shows it.
+      {"FIFO", "mkfifo f; ", "f", "; rm f", "", "f.csv"},
+      {"character device", "", "/dev/null", "", "", "/dev/null.csv"},
+      {"file redirected into /dev/stdin", "", "/dev/stdin", " < in.txt", in, "/dev/stdin.csv"},
+      {"file redirected into /proc/self/fd/0", "", "/proc/self/fd/0", " < in.txt", in,
+       "/proc/self/fd/0.csv"},
+      {"file redirected into //dev/./stdin", "", "//dev/./stdin", " < in.txt", in,
+       "/dev/stdin.csv"},
+  };
+  for (const auto& [locale, utf8] : {std::pair{"C.UTF-8", true}, std::pair{"ja_JP.SJIS", false}}) {
+    for (const auto& s : streams) {
+      const std::string run = "LC_ALL=" + std::string(locale) + " timeout 10 Rowpluck " + s.args;
+      const std::string derived = "'" + s.derived + "'";
+      const std::string left = s.left;
+      cases.push_back(
+          {std::string(s.name) + " without an output name, " + locale, input,
+           "before=$([ -e " + derived + " ] && echo " + derived + "); " + s.feed + "{ " + run +
+               "; echo \"exit $?\"; cat; }" + s.stdinTo + "; if [ -n \"$before\" ]; then echo " +
+               "\"$before was there before\"; elif [ -e " + derived + " ]; then echo " + derived +
+               " made; rm -f " + derived + "; fi",
+           utf8, [left] { return Line(am::kNameTheOutput) + "exit 99\n" + left; }, 0, input});
+    }
+  }
+}
+
 TEST(UserCommands, AsTypedInBash) {
   if (e2e::WindowsTarget()) GTEST_SKIP() << "POSIX only";
   // Rowpluck on PATH runs the binary under test, through the launcher
@@ -329,8 +379,10 @@ TEST(UserCommands, AsTypedInBash) {
   e2e::WriteFile(bin + "/Rowpluck", std::string("#!/bin/sh\nexec ") + (launcher ? launcher : "") +
                                         " '" + getenv("ROWPLUCK_EXE") + "' \"$@\"\n");
   ASSERT_EQ(chmod((bin + "/Rowpluck").c_str(), 0755), 0);
-  for (const ShellCase& c : ShellCases()) {
-    SCOPED_TRACE(std::string(c.name) + ": " + c.command);
+  std::vector<ShellCase> cases = ShellCases();
+  AddStreamsWithoutOutputName(cases);
+  for (const ShellCase& c : cases) {
+    SCOPED_TRACE(c.name + ": " + c.command);
     e2e::Spelling spelling(c.utf8);
     const std::string dir = e2e::MakeWorkdir();
     for (const auto& [name, bytes] : c.before) {
