@@ -4,14 +4,15 @@
 # the release puts this file beside it. The notices are read from the build
 # machine's Debian packages, the very ones linked in, with their versions.
 #
-#   rowpluck_third_party_notices(OUT <file> INTRO <text> [CRLF]
+#   rowpluck_third_party_notices(OUT <file> INTRO <text> [WINDOWS_TEXT]
 #                                PACKAGES <package>[:<licence>...]...)
 #
 # Each package's /usr/share/doc/<package>/copyright follows the introduction,
 # then the text of each named licence from /usr/share/common-licenses. In the
-# introduction, @<package>@ stands for that package's version.
+# introduction, @<package>@ stands for that package's version. WINDOWS_TEXT
+# writes the file as cmake/windows_text.cmake does, for the Windows zip.
 function(rowpluck_third_party_notices)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "CRLF" "OUT;INTRO" "PACKAGES")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "WINDOWS_TEXT" "OUT;INTRO" "PACKAGES")
   set(intro "${arg_INTRO}")
   set(body "")
   foreach(entry IN LISTS arg_PACKAGES)
@@ -33,8 +34,10 @@ function(rowpluck_third_party_notices)
     endforeach()
   endforeach()
   set(all "${intro}${body}")
-  if(arg_CRLF)
-    string(REPLACE "\n" "\r\n" all "${all}")
+  if(arg_WINDOWS_TEXT)
+    include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows_text.cmake)
+    rowpluck_windows_text("${all}" ${arg_OUT})
+  else()
+    file(WRITE ${arg_OUT} "${all}")
   endif()
-  file(WRITE ${arg_OUT} "${all}")
 endfunction()

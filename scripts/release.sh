@@ -8,10 +8,15 @@
 #   rowpluck-<version>-linux-x86_64.tar.gz  the statically linked program for
 #                                           any Linux on x86-64: bin/Rowpluck,
 #                                           the link bin/rowpluck, the manual
-#                                           page under both names, README.md,
+#                                           page in English and Japanese under
+#                                           both names, the user's README, both
+#                                           pages formatted as UTF-8 text
+#                                           (MANUAL.txt, MANUAL.ja.txt),
 #                                           LICENSE, THIRD-PARTY-NOTICES
 #   rowpluck-<version>-win64.zip            Rowpluck.exe, README-ja.txt,
-#                                           LICENSE.txt, THIRD-PARTY.txt
+#                                           LICENSE.txt, THIRD-PARTY.txt (the
+#                                           texts in UTF-8 with a byte-order
+#                                           mark and CR LF, for Notepad)
 #   rowpluck-<version>-source.tar.gz        the source the others are built
 #                                           from (with the tarball, so that
 #                                           its program can be relinked)
@@ -66,6 +71,20 @@ if [ "$changelog" != "$version" ]; then
 fi
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -S Timestamp)}
 
+# A manual page formatted as plain UTF-8 text, 80 columns as man shows it,
+# with no bold, underline or page breaks; a warning of the formatter stops
+# the release.
+manual_text() {
+  local warnings
+  warnings=$(LC_ALL=C.UTF-8 groff -k -ww -man -Tutf8 -P-cbou -rLL=78n -rcR=1 "$1" 2>&1 >/dev/null)
+  if [ -n "$warnings" ]; then
+    echo "$warnings" >&2
+    echo "release.sh: groff warns about $1" >&2
+    return 1
+  fi
+  LC_ALL=C.UTF-8 groff -k -man -Tutf8 -P-cbou -rLL=78n -rcR=1 "$1" | sed 's/[[:space:]]*$//' | cat -s
+}
+
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 scratch=$(mktemp -d /tmp/rowpluck-release.XXXXXX)
@@ -80,7 +99,12 @@ if wants tarball; then
   cmake --build build/static --target Rowpluck
   stage=$scratch/$name
   cmake --install build/static --prefix "$stage" --strip >/dev/null
-  cp README.md LICENSE build/static/THIRD-PARTY-NOTICES "$stage/"
+  cp LICENSE build/static/THIRD-PARTY-NOTICES "$stage/"
+  # The README of one who unpacked a program, not the developers' one.
+  cp doc/README.linux "$stage/README"
+  # The manual pages as text, for systems without man (BusyBox alone).
+  manual_text doc/rowpluck.1 >"$stage/MANUAL.txt"
+  manual_text doc/rowpluck.ja.1 >"$stage/MANUAL.ja.txt"
   tar --sort=name --owner=0 --group=0 --numeric-owner --mode=u=rwX,go=rX \
       --mtime="@$SOURCE_DATE_EPOCH" --format=gnu -C "$scratch" -cf - "$name" |
     gzip -n -9 >"$out/$name.tar.gz"

@@ -18,8 +18,9 @@
 set -euo pipefail
 
 build=(cmake ninja-build g++)
-# The package build runs the test suites, which need GoogleTest.
-package=("${build[@]}" libgtest-dev dpkg-dev build-essential debhelper lintian)
+# The package build runs the test suites, which need GoogleTest; groff-base
+# formats the manual pages as text for the tarball.
+package=("${build[@]}" libgtest-dev dpkg-dev build-essential debhelper lintian groff-base)
 # The cross compiler and Wine; the native build too, since the end-to-end
 # suite that drives Rowpluck.exe is a program of this machine. locales
 # gives Wine code page 932; unzip and python3 check the zip and the .exe;
@@ -29,8 +30,10 @@ windows=("${build[@]}" libgtest-dev googletest
 # clang and its fuzzer run-time build the fuzz targets (the run-time's
 # package is named by clang's version, found below); groff-base and man-db
 # check the manual page and find it once the package is installed;
-# licensecheck reads the licence of the release artefacts.
-test=("${package[@]}" "${windows[@]}" valgrind clang groff-base man-db licensecheck)
+# licensecheck reads the licence of the release artefacts; busybox-static
+# is the system of a user who has nothing else (its sha256sum checks the
+# download, its shell runs the tarball's program in an empty root).
+test=("${package[@]}" "${windows[@]}" valgrind clang groff-base man-db licensecheck busybox-static)
 
 dry_run=no
 clang_runtime=no

@@ -5,20 +5,28 @@
 #   scripts/test-release.sh [DIST-DIR]     (build/dist unless named)
 #
 # - sha256sum -c SHA256SUMS passes, and it lists the tarball, the zip, the
-#   .deb and the source tarball;
+#   .deb and the source tarball; the README's command for one download
+#   (its line of SHA256SUMS into sha256sum -c) passes with GNU coreutils
+#   and with BusyBox, beside no other artefact;
 # - LICENSE and debian/copyright read as BSD-2-Clause to licensecheck; the
-#   zip holds LICENSE.txt (the same text, CR LF line ends), the .deb the
-#   copyright file; the tarball and the zip hold the notices of the
-#   libraries linked into their programs; the source tarball holds the
-#   tree's files;
-# - the tarball holds exactly the program, its link, the manual page under
-#   both names, README.md and LICENSE; the program needs no shared library;
+#   zip holds LICENSE.txt (the same text), the .deb the copyright file;
+#   the tarball and the zip hold the notices of the libraries linked into
+#   their programs; the source tarball holds the tree's files;
+# - every text file of the zip is UTF-8 with a byte-order mark and CR LF
+#   line ends (what Notepad needs on any Windows), and README-ja.txt is the
+#   text of README.ja.md;
+# - the tarball holds exactly the program, its link, the English and the
+#   Japanese manual page under both names, the user's README, both pages
+#   as UTF-8 text, LICENSE and the notices; the program needs no shared
+#   library;
 # - the tarball's program passes the end-to-end suite, the same cases as
 #   the packaged build (its fault cases use the static test build);
 # - as root: run inside an empty chroot that holds only the program and the
 #   case's files, with and without /proc mounted, and with no locale data at
 #   all, it gives the same bytes (standard output, standard error, exit
-#   code, files) as outside.
+#   code, files) as outside;
+# - as root: in a root that holds BusyBox alone, the README's commands
+#   check the download, unpack it and run its program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -40,6 +48,18 @@ echo "=== checksums"
 listed=$(awk '{print $2}' "$dist/SHA256SUMS" | sort | tr '\n' ' ')
 expected=$(printf '%s\n' "$tarball" "$zip" "$deb" "$source" | sort | tr '\n' ' ')
 [ "$listed" = "$expected" ] || fail "SHA256SUMS lists $listed, not $expected"
+# What a user who downloaded one artefact has: it and SHA256SUMS. The
+# README's command hands sha256sum its line alone, which BusyBox's takes
+# too (it knows no --ignore-missing).
+mkdir "$scratch/download"
+cp "$dist/$tarball" "$dist/SHA256SUMS" "$scratch/download/"
+for tool in "sha256sum" "busybox sha256sum"; do
+  # shellcheck disable=SC2086  # the tool is words
+  said=$(cd "$scratch/download" && grep " $tarball\$" SHA256SUMS | $tool -c) ||
+    fail "$tool -c fails on the line of $tarball"
+  [ "$said" = "$tarball: OK" ] || fail "$tool -c says \"$said\""
+  echo "$tool: $said"
+done
 
 echo "=== licence"
 for file in LICENSE debian/copyright; do
@@ -52,8 +72,28 @@ unzip -q "$dist/$zip" -d "$scratch/zip"
 zipped=$(cd "$scratch/zip" && find . -type f | sort | tr '\n' ' ')
 [ "$zipped" = "./rowpluck-$version-win64/LICENSE.txt ./rowpluck-$version-win64/README-ja.txt ./rowpluck-$version-win64/Rowpluck.exe ./rowpluck-$version-win64/THIRD-PARTY.txt " ] ||
   fail "the zip holds $zipped"
-sed 's/$/\r/' LICENSE | cmp - "$scratch/zip/rowpluck-$version-win64/LICENSE.txt" ||
-  fail "the zip's LICENSE.txt is not LICENSE with CR LF line ends"
+# Each text file of the zip: the byte-order mark first, and every line
+# ended by CR LF, no CR elsewhere.
+for file in LICENSE.txt README-ja.txt THIRD-PARTY.txt; do
+  path=$scratch/zip/rowpluck-$version-win64/$file
+  mark=$(head -c 3 "$path" | od -An -tx1 | tr -d ' ')
+  [ "$mark" = efbbbf ] || fail "the zip's $file begins with $mark, not the byte-order mark ef bb bf"
+  lines=$(wc -l <"$path")
+  [ "$(grep -c $'\r$' "$path")" = "$lines" ] || fail "the zip's $file has lines without CR LF"
+  [ "$(tr -cd '\r' <"$path" | wc -c)" = "$lines" ] || fail "the zip's $file has a CR inside a line"
+  [ -z "$(tail -c 1 "$path")" ] || fail "the zip's $file does not end with a line end"
+  iconv -f UTF-8 -t UTF-8 "$path" >/dev/null || fail "the zip's $file is not UTF-8"
+  echo "zip: $file: $(head -c 3 "$path" | od -An -tx1), $lines lines, each ending in CR LF"
+done
+# The texts themselves, once the mark and the CRs are taken off.
+windows_text() { tail -c +4 "$1" | tr -d '\r'; }
+windows_text "$scratch/zip/rowpluck-$version-win64/LICENSE.txt" | cmp - LICENSE ||
+  fail "the zip's LICENSE.txt is not LICENSE"
+# README-ja.txt is README.ja.md without the link to the English README,
+# the fences around commands and the links' syntax.
+sed -e '/^English: /{N;d;}' -e '/^```/d' -e 's/\[\([^]]*\)\]([^)]*)/\1/g' README.ja.md |
+  cmp - <(windows_text "$scratch/zip/rowpluck-$version-win64/README-ja.txt") ||
+  fail "the zip's README-ja.txt is not the text of README.ja.md"
 dpkg-deb --fsys-tarfile "$dist/$deb" | tar -xOf - ./usr/share/doc/rowpluck/copyright |
   cmp - debian/copyright || fail "the package's copyright file is not debian/copyright"
 # The notices of what the programs carry inside them: the notice of each
@@ -69,8 +109,6 @@ zip_notices=$scratch/zip/rowpluck-$version-win64/THIRD-PARTY.txt
 has_notices "$zip_notices" "======== mingw-w64-x86-64-dev $(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)" \
   "Files: mingw-w64-libraries/winpthreads/*" "======== GPL-3, as gcc-mingw-w64-x86-64-posix-runtime names it" \
   "GCC RUNTIME LIBRARY EXCEPTION"
-[ "$(grep -c $'\r$' "$zip_notices")" = "$(wc -l <"$zip_notices")" ] ||
-  fail "the zip's THIRD-PARTY.txt has lines without CR LF"
 echo "zip: LICENSE.txt, THIRD-PARTY.txt; package: /usr/share/doc/rowpluck/copyright"
 
 echo "=== source tarball"
@@ -89,13 +127,19 @@ top=rowpluck-$version-linux-$(uname -m)
 entries=$(tar -tvzf "$dist/$tarball" | awk '{ $3 = ""; $4 = ""; $5 = ""; print }' | tr -s ' ')
 want="drwxr-xr-x 0/0 $top/
 -rw-r--r-- 0/0 $top/LICENSE
--rw-r--r-- 0/0 $top/README.md
+-rw-r--r-- 0/0 $top/MANUAL.ja.txt
+-rw-r--r-- 0/0 $top/MANUAL.txt
+-rw-r--r-- 0/0 $top/README
 -rw-r--r-- 0/0 $top/THIRD-PARTY-NOTICES
 drwxr-xr-x 0/0 $top/bin/
 -rwxr-xr-x 0/0 $top/bin/Rowpluck
 lrwxr-xr-x 0/0 $top/bin/rowpluck -> Rowpluck
 drwxr-xr-x 0/0 $top/share/
 drwxr-xr-x 0/0 $top/share/man/
+drwxr-xr-x 0/0 $top/share/man/ja/
+drwxr-xr-x 0/0 $top/share/man/ja/man1/
+lrwxr-xr-x 0/0 $top/share/man/ja/man1/Rowpluck.1 -> rowpluck.1
+-rw-r--r-- 0/0 $top/share/man/ja/man1/rowpluck.1
 drwxr-xr-x 0/0 $top/share/man/man1/
 lrwxr-xr-x 0/0 $top/share/man/man1/Rowpluck.1 -> rowpluck.1
 -rw-r--r-- 0/0 $top/share/man/man1/rowpluck.1"
@@ -106,8 +150,20 @@ unpacked=$scratch/$top
 has_notices "$unpacked/THIRD-PARTY-NOTICES" "======== libc6 $(dpkg-query -W -f='${Version}' libc6)" \
   "======== LGPL-2.1, as libc6 names it" "GNU LESSER GENERAL PUBLIC LICENSE" \
   "GCC RUNTIME LIBRARY EXCEPTION" "(rowpluck-$version-source.tar.gz)"
-for text in LICENSE README.md doc/rowpluck.1:share/man/man1/rowpluck.1; do
+for text in LICENSE doc/README.linux:README doc/rowpluck.1:share/man/man1/rowpluck.1 \
+            doc/rowpluck.ja.1:share/man/ja/man1/rowpluck.1; do
   cmp "${text%%:*}" "$unpacked/${text#*:}" || fail "the tarball's ${text#*:} is not the tree's"
+done
+# The pages as text: UTF-8, no formatting codes (backspaces, escapes), and
+# the page itself, down to its last section.
+for page in MANUAL.txt:"SEE ALSO" MANUAL.ja.txt:"関連項目"; do
+  file=$unpacked/${page%%:*}
+  iconv -f UTF-8 -t UTF-8 "$file" >/dev/null || fail "${page%%:*} is not UTF-8"
+  ! grep -q $'[\b\e]' "$file" || fail "${page%%:*} holds formatting codes"
+  head -1 "$file" | grep -q '^ROWPLUCK(1) ' || fail "${page%%:*} does not begin with the page's title"
+  grep -qx "${page#*:}" "$file" || fail "${page%%:*} lacks its section ${page#*:}"
+  grep -q '出力ファイルを指定してください。' "$file" || fail "${page%%:*} lacks the stream's refusal"
+  echo "${page%%:*}: $(wc -l <"$file") lines of UTF-8 text"
 done
 exe=$unpacked/bin/Rowpluck
 # ldd exits with 1 for a static program; its words are what a user sees.
@@ -217,4 +273,40 @@ while IFS='|' read -r locale program args stdout; do
   done
   echo "case $n: $locale $program $args${stdout:+ >/dev/$stdout}: $(cat "$ref.exit"), $(wc -c <"$ref.stderr") bytes on stderr, same bytes with /proc $proc_modes"
 done <<<"$cases"
+
+echo "=== BusyBox alone: the README's commands in a root that holds nothing else"
+busybox=$(command -v busybox) || fail "no busybox (scripts/setup.sh test installs busybox-static)"
+# The static BusyBox needs no library, so the root can hold it alone.
+! readelf -lW "$busybox" | grep -q INTERP || fail "$busybox is not the static BusyBox (busybox-static)"
+bb=$scratch/busybox-root
+mkdir -p "$bb/bin" "$bb/download"
+cp "$busybox" "$bb/bin/busybox"
+for applet in sh grep sha256sum tar gzip cat printf; do ln -s busybox "$bb/bin/$applet"; done
+cp "$dist/$tarball" "$dist/SHA256SUMS" "$bb/download/"
+# Check the download, unpack it, cut a file, and read from a pipe without
+# naming the output.
+script="cd /download &&
+grep ' $tarball\$' SHA256SUMS | sha256sum -c &&
+tar -xzf $tarball &&
+printf 'id,qty\r\n1,30\r\n' >in.txt &&
+$top/bin/rowpluck in.txt /SL1 &&
+cat in.csv &&
+printf 'a\r\n' | $top/bin/rowpluck /dev/stdin; echo \"exit \$?\""
+set +e
+env -i PATH=/bin "$chroot" "$bb" /bin/sh -c "$script" >"$scratch/busybox.out" 2>&1
+status=$?
+set -e
+{
+  echo "$tarball: OK"
+  printf '%s\r\n' '　　入力ファイル = in.txt' '　　　　入力件数 = 2' '　　　読飛し行数 = 1' \
+    '　無効読飛し行数 = 0' '　　　未出力件数 = 0' '　　　　出力件数 = 1' '　　出力ファイル = in.csv' \
+    '1,30' '出力ファイルを指定してください。'
+  echo "exit 99"
+} >"$scratch/busybox.expected"
+cmp -s "$scratch/busybox.expected" "$scratch/busybox.out" && [ "$status" = 0 ] || {
+  echo "--- expected:"; cat -A "$scratch/busybox.expected"
+  echo "--- got (exit $status):"; cat -A "$scratch/busybox.out"
+  fail "the README's commands in the BusyBox root"
+}
+cat "$scratch/busybox.out"
 echo "release artefacts checked"
