@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs every command shown in README.md's console blocks and compares its
-output with the output shown.
+"""Runs every command shown in the console blocks of README.md and
+README.ja.md and compares its output with the output shown.
 
 A console block is a fenced block marked `console`. A line beginning with
 "$ " is a command; the lines up to the next command or the end of the block
@@ -17,6 +17,7 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+READMES = ("README.md", "README.ja.md")
 
 
 def blocks(text):
@@ -49,24 +50,30 @@ def main():
     if not os.path.exists(os.path.join(bindir, "Rowpluck")):
         sys.exit("build the release preset first")
     env = dict(os.environ, PATH=bindir + os.pathsep + os.environ["PATH"], LC_ALL="C.UTF-8")
-    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
-        readme = f.read()
-    ran = failed = 0
-    for block in blocks(readme):
-        work = tempfile.mkdtemp(prefix="rowpluck-readme.")
-        shutil.copytree(os.path.join(ROOT, "examples"), work, dirs_exist_ok=True)
-        for cmd, expected in commands(block):
-            ran += 1
-            got = subprocess.run(["bash", "-c", cmd], cwd=work, env=env, stdin=subprocess.DEVNULL,
-                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT).stdout
-            got_lines = got.decode("utf-8", "backslashreplace").splitlines()
-            if got_lines != expected:
-                failed += 1
-                print(f"MISMATCH: $ {cmd}\n--- shown:\n" + "\n".join(expected) +
-                      "\n--- got:\n" + "\n".join(got_lines))
-        shutil.rmtree(work)
-    print(f"README commands: {ran - failed} passed, {failed} failed")
-    return 1 if failed or ran == 0 else 0
+    status = 0
+    for name in READMES:
+        with open(os.path.join(ROOT, name), encoding="utf-8") as f:
+            readme = f.read()
+        ran = failed = 0
+        for block in blocks(readme):
+            work = tempfile.mkdtemp(prefix="rowpluck-readme.")
+            shutil.copytree(os.path.join(ROOT, "examples"), work, dirs_exist_ok=True)
+            for cmd, expected in commands(block):
+                ran += 1
+                got = subprocess.run(["bash", "-c", cmd], cwd=work, env=env,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT).stdout
+                got_lines = got.decode("utf-8", "backslashreplace").splitlines()
+                if got_lines != expected:
+                    failed += 1
+                    print(f"MISMATCH in {name}: $ {cmd}\n--- shown:\n" + "\n".join(expected) +
+                          "\n--- got:\n" + "\n".join(got_lines))
+            shutil.rmtree(work)
+        print(f"{name} commands: {ran - failed} passed, {failed} failed")
+        # A README whose blocks went unseen (a fence mistyped) checks nothing.
+        if failed or ran == 0:
+            status = 1
+    return status
 
 
 if __name__ == "__main__":

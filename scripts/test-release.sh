@@ -303,10 +303,10 @@ set -e
     '1,30' '出力ファイルを指定してください。'
   echo "exit 99"
 } >"$scratch/busybox.expected"
-cmp -s "$scratch/busybox.expected" "$scratch/busybox.out" && [ "$status" = 0 ] || {
+if [ "$status" != 0 ] || ! cmp -s "$scratch/busybox.expected" "$scratch/busybox.out"; then
   echo "--- expected:"; cat -A "$scratch/busybox.expected"
   echo "--- got (exit $status):"; cat -A "$scratch/busybox.out"
   fail "the README's commands in the BusyBox root"
-}
+fi
 cat "$scratch/busybox.out"
 echo "release artefacts checked"
