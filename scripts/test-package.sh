@@ -3,25 +3,34 @@
 #
 #   scripts/test-package.sh [DIST-DIR]
 #
-# The manual page lints clean, every command shown in README.md gives the
-# output shown there, and the Debian package (the one in DIST-DIR, written
+# The manual pages (English and Japanese) lint clean, also as man formats
+# them with the locale the READMEs name, every command shown in README.md
+# and README.ja.md gives the output shown there, and the Debian package (the one in DIST-DIR, written
 # by scripts/release.sh; without DIST-DIR one built here with
 # `scripts/release.sh --only deb`) is lintian-clean (no tag at all, the
 # informational, pedantic and experimental ones included), installs with
 # dpkg -i, puts both rowpluck and Rowpluck on PATH with the usage screen of
 # the tested build and no name notice, lets man find the page under both
-# names, and removes cleanly. The install runs only as root and only where
+# names, shows the Japanese page in a Japanese locale, and removes cleanly. The install runs only as root and only where
 # no rowpluck is installed: one that the machine has is never replaced or
 # removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 echo "=== manual page lint"
-lint=$(groff -k -ww -z -Tutf8 -man doc/rowpluck.1 2>&1)
-if [ -n "$lint" ]; then
-  echo "$lint"
-  exit 1
-fi
+# groff's every warning; man's as lintian asks it; and man as the READMEs
+# tell a user to run it, with LC_ALL=C.UTF-8 and nothing else set.
+for page in doc/rowpluck.1 doc/rowpluck.ja.1; do
+  lint=$(groff -k -ww -z -Tutf8 -man "$page" 2>&1
+         LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null
+         env -i PATH="$PATH" LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+  if [ -n "$lint" ]; then
+    echo "$page:"
+    echo "$lint"
+    exit 1
+  fi
+  echo "$page: no warning"
+done
 
 echo "=== README commands"
 cmake --preset release >/dev/null
@@ -118,10 +127,30 @@ for cmd in rowpluck Rowpluck; do
   echo "$cmd: usage screen, exit 0, no name notice; man -I -w $cmd: $(man -I -w "$cmd")"
 done
 LC_ALL=C.UTF-8 MANWIDTH=80 man Rowpluck 2>/dev/null | grep -q 'write a window of the lines'
+# In a Japanese locale man looks in /usr/share/man/ja first, under both
+# names. The locale is generated here when the machine lacks it.
+for cmd in rowpluck Rowpluck; do
+  page=/usr/share/man/ja/man1/$cmd.1.gz
+  [ "$(readlink -f "$page")" = /usr/share/man/ja/man1/rowpluck.1.gz ] || { echo "no $page" >&2; exit 1; }
+done
+locales=()
+if ! locale -a | grep -qix 'ja_JP\.utf-\?8'; then
+  localedef -i ja_JP -f UTF-8 "$scratch/ja_JP.UTF-8" 2>/dev/null || true
+  locales=(LOCPATH="$scratch")
+fi
+for cmd in rowpluck Rowpluck; do
+  shown=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE "${locales[@]}" LANG=ja_JP.UTF-8 MANWIDTH=80 \
+          man --warnings "$cmd" 2>"$scratch/man-err")
+  [ ! -s "$scratch/man-err" ] || { echo "LANG=ja_JP.UTF-8 man $cmd warns:" >&2; cat "$scratch/man-err" >&2; exit 1; }
+  grep -q '^名前$' <<<"$shown" || { echo "LANG=ja_JP.UTF-8 man $cmd does not show the Japanese page" >&2; exit 1; }
+done
+echo "LANG=ja_JP.UTF-8 man rowpluck:"
+head -n 12 <<<"$shown"
 
 dpkg --purge rowpluck >/dev/null
 installed_here=no
-for path in /usr/bin/rowpluck /usr/bin/Rowpluck /usr/share/man/man1/rowpluck.1.gz /usr/share/man/man1/Rowpluck.1.gz; do
+for path in /usr/bin/rowpluck /usr/bin/Rowpluck /usr/share/man/man1/rowpluck.1.gz /usr/share/man/man1/Rowpluck.1.gz \
+            /usr/share/man/ja/man1/rowpluck.1.gz /usr/share/man/ja/man1/Rowpluck.1.gz; do
   if [ -e "$path" ] || [ -L "$path" ]; then
     echo "$path is left after dpkg --purge" >&2
     exit 1
