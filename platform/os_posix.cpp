@@ -177,7 +177,7 @@ bool NamesOpenDescriptor(const std::string& name) {
   if (parts.size() == 2 && parts[0] == "dev")
     return parts[1] == "stdin" || parts[1] == "stdout" || parts[1] == "stderr";
   if (parts.size() == 3 && parts[0] == "dev") return parts[1] == "fd";
-  // /proc/self/fd/0, /proc/thread-self/fd/0, or the process's number.
+  // /proc/self/fd/0, /proc/thread-self/fd/0, or under a process's number.
   if (parts.size() == 4 && parts[0] == "proc" && parts[2] == "fd") {
     const std::string_view who = parts[1];
     return who == "self" || who == "thread-self" ||
