@@ -281,17 +281,17 @@ busybox=$(command -v busybox) || fail "no busybox (scripts/setup.sh test install
 bb=$scratch/busybox-root
 mkdir -p "$bb/bin" "$bb/download"
 cp "$busybox" "$bb/bin/busybox"
-for applet in sh grep sha256sum tar gzip cat printf; do ln -s busybox "$bb/bin/$applet"; done
+for applet in sh grep sha256sum tar gzip cat printf mkfifo; do ln -s busybox "$bb/bin/$applet"; done
 cp "$dist/$tarball" "$dist/SHA256SUMS" "$bb/download/"
-# Check the download, unpack it, cut a file, and read from a pipe without
-# naming the output.
+# Check the download, unpack it, cut a file, and take a stream (a FIFO:
+# the root has no /dev) without naming the output.
 script="cd /download &&
 grep ' $tarball\$' SHA256SUMS | sha256sum -c &&
 tar -xzf $tarball &&
 printf 'id,qty\r\n1,30\r\n' >in.txt &&
 $top/bin/rowpluck in.txt /SL1 &&
 cat in.csv &&
-printf 'a\r\n' | $top/bin/rowpluck /dev/stdin; echo \"exit \$?\""
+mkfifo stream && { $top/bin/rowpluck stream; echo \"exit \$?\"; }"
 set +e
 env -i PATH=/bin "$chroot" "$bb" /bin/sh -c "$script" >"$scratch/busybox.out" 2>&1
 status=$?
