@@ -174,6 +174,21 @@ if readelf -lW "$exe" | grep -q INTERP || readelf -dW "$exe" | grep -q NEEDED; t
   fail "the tarball's program asks for a program interpreter or a shared library"
 fi
 echo "program: $(stat -c %s "$exe") bytes, no program interpreter, no shared library"
+# Installed with --strip: a symbol table only makes every download larger.
+! readelf -SW "$exe" | grep -q ' \.symtab ' || fail "the tarball's program keeps its symbol table (not stripped)"
+echo "program: stripped"
+# A locale whose name does not carry its codeset: ja_JP is EUC-JP, which is
+# not UTF-8, so the texts are Shift-JIS. Only the C library knows that, from
+# the locale's own data; the static program must ask it as the packaged one does.
+mkdir "$scratch/locales" "$scratch/eucjp"
+localedef -i ja_JP -f EUC-JP "$scratch/locales/ja_JP" >/dev/null 2>&1 ||
+  [ -f "$scratch/locales/ja_JP/LC_CTYPE" ] || fail "localedef could not make ja_JP (EUC-JP)"
+{ printf '入力ファイルが見つかりません。' | iconv -f UTF-8 -t CP932; printf '\r\n'; } >"$scratch/eucjp/expected"
+(cd "$scratch/eucjp" && env -i LOCPATH="$scratch/locales" LC_ALL=ja_JP "$exe" missing.txt >got 2>&1; echo "exit $?" >>got)
+echo "exit 99" >>"$scratch/eucjp/expected"
+cmp "$scratch/eucjp/got" "$scratch/eucjp/expected" ||
+  fail "LC_ALL=ja_JP (EUC-JP): the tarball's program does not print Shift-JIS texts: $(od -c "$scratch/eucjp/got" | head -3)"
+echo "LC_ALL=ja_JP (EUC-JP, codeset not in the name): Shift-JIS texts"
 
 echo "=== end-to-end suite against the tarball's program"
 cmake --preset release -DROWPLUCK_TESTS=ON >/dev/null
