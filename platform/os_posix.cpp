@@ -102,14 +102,15 @@ void Init() {
 // other behaviour of the library changes.
 SystemEncoding FindSystemEncoding() {
   SystemEncoding found;
+  const char* locale = "C";
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') {
-      found.locale = value;
+      locale = value;
       break;
     }
   }
-  if (found.locale.empty()) found.locale = "C";
+  found.locale = locale;
   if (locale_t installed = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
     // Asked of this thread's locale for a moment, not with nl_langinfo_l:
     // a statically linked C library answers that one from the locale in use
