@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/block_masks.h"
-#include "tests/unit/classifier_cases.h"
+#include "tests/cases/classifier_cases.h"
 
 namespace {
 

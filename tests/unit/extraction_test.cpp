@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/extraction_lanes.h"
-#include "fuzz/extraction_cases.h"
-#include "fuzz/extraction_driver.h"
-#include "fuzz/extraction_model.h"
+#include "tests/cases/extraction_cases.h"
+#include "tests/cases/extraction_driver.h"
+#include "tests/cases/extraction_model.h"
 #include "runtime/block_masks.h"
-#include "tests/unit/classifier_cases.h"
+#include "tests/cases/classifier_cases.h"
 
 namespace model {
 // Counters print as the summary orders them.

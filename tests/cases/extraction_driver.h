@@ -14,7 +14,7 @@
 
 #include "app/extraction.h"
 #include "app/run_state.h"
-#include "fuzz/extraction_model.h"
+#include "tests/cases/extraction_model.h"
 #include "runtime/textfile.h"
 
 namespace drive {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/extraction_model.h"
+#include "tests/cases/extraction_model.h"
 
 namespace model {
 
