@@ -103,7 +103,7 @@ std::vector<Case> CasesIn(const Locale& locale) {
   for (const NameRow& n : kNames) {
     const std::string output = locale.utf8 ? n.inUtf8 : n.inSjis;
     add(std::string("summary and output name of ") + e2e::Escape(n.input), {{n.input, kInput}},
-        {n.input}, e2e::Summary(n.input, output, {.in = 1, .out = 1}), "", 0,
+        {n.input}, e2e::Summary(n.input, output, {.InputCount = 1, .OutputCount = 1}), "", 0,
         {{n.input, kInput}, {output, kCopied}});
   }
   add("usage screen", {}, {}, e2e::UsageScreen(""), "", 0, {});
@@ -115,7 +115,8 @@ std::vector<Case> CasesIn(const Locale& locale) {
   add("question refused", existing, {"in.txt"},
       e2e::Question("in.csv") + Line(cm::kGiveParamsAgain), "", 99, existing, "n\n");
   add("question confirmed", existing, {"in.txt"},
-      e2e::Question("in.csv") + e2e::Summary("in.txt", "in.csv", {.in = 1, .out = 1}), "", 0,
+      e2e::Question("in.csv") + e2e::Summary("in.txt", "in.csv", {.InputCount = 1,
+                                                                  .OutputCount = 1}), "", 0,
       {{"in.txt", kInput}, {"in.csv", kCopied}}, "y\n");
   add("output cannot be created", {{"in.txt", kInput}}, {"in.txt", "no/such/dir.csv"},
       Line(am::kCannotOverwriteOutput), "", 99, {{"in.txt", kInput}});
@@ -232,7 +233,7 @@ std::vector<Case> CodePageCases() {
              e2e::Escape(row.input);
     c.before = {{row.input, kInput}};
     c.run.args = {row.input};
-    c.out = e2e::Summary(row.input, row.output, {.in = 1, .out = 1});
+    c.out = e2e::Summary(row.input, row.output, {.InputCount = 1, .OutputCount = 1});
     c.after = {{row.input, kInput}, {row.output, kCopied}};
     c.only = row.only;
     cases.push_back(c);

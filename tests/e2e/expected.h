@@ -12,6 +12,7 @@
 #include "conkit/messages.h"
 #include "runtime/charset.h"
 #include "runtime/messages.h"
+#include "tests/cases/extraction_model.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -42,32 +43,26 @@ inline std::string T(const rt::Text& text) {
 inline std::string Line(std::string_view text) { return std::string(text) + "\r\n"; }
 inline std::string Line(const rt::Text& text) { return Line(T(text)); }
 
-// The summary's counts: lines read, skipped by /SL, dropped because their
-// window was empty, not written because of /OL, and written.
-struct Counts {
-  std::int64_t in = 0;
-  std::int64_t skipped = 0;
-  std::int64_t invalid = 0;
-  std::int64_t unwritten = 0;
-  std::int64_t out = 0;
-};
+// The summary's counts, named as the run counts them.
+using Counts = model::ExtractionCounts;
 
 // The seven summary lines for the given counts, padded to the width of the
 // input count.
 inline std::string Summary(const std::string& inName, const std::string& outName,
                            const Counts& counts) {
   namespace m = app::msg;
-  const auto& [input, skipped, invalid, unwritten, output] = counts;
+  const std::int64_t input = counts.InputCount;
   const std::size_t width = std::to_string(input).size();
   auto padded = [&](std::int64_t value) {
     std::string digits = std::to_string(value);
     return std::string(width > digits.size() ? width - digits.size() : 0, ' ') + digits;
   };
   return Line(T(m::kSummaryInputFile) + inName) + Line(T(m::kSummaryInputCount) + padded(input)) +
-         Line(T(m::kSummarySkipped) + padded(skipped)) +
-         Line(T(m::kSummaryInvalidSkip) + padded(invalid)) +
-         Line(T(m::kSummaryUnwritten) + padded(unwritten)) +
-         Line(T(m::kSummaryOutputCount) + padded(output)) + Line(T(m::kSummaryOutputFile) + outName);
+         Line(T(m::kSummarySkipped) + padded(counts.SkippedCount)) +
+         Line(T(m::kSummaryInvalidSkip) + padded(counts.InvalidSkipCount)) +
+         Line(T(m::kSummaryUnwritten) + padded(counts.UnwrittenCount)) +
+         Line(T(m::kSummaryOutputCount) + padded(counts.OutputCount)) +
+         Line(T(m::kSummaryOutputFile) + outName);
 }
 
 // The failure report of a file or console operation, location blanked.

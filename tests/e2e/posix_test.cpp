@@ -29,7 +29,7 @@ using e2e::Line;
 using e2e::Question;
 
 std::string Summary(const std::string& in, const std::string& out, std::int64_t lines) {
-  return e2e::Summary(in, out, {.in = lines, .out = lines});
+  return e2e::Summary(in, out, {.InputCount = lines, .OutputCount = lines});
 }
 
 const std::string kInput = "a,b\r\nc,d\r\n";
@@ -243,31 +243,33 @@ std::vector<ShellCase> ShellCases() {
        .before = ledgerIn,
        .command = "LC_ALL=C Rowpluck " + ledger,
        .utf8 = true,
-       .out = [=] { return Summary(ledger, ledger + ".csv", {.in = 2, .out = 2}); },
+       .out = [=] { return Summary(ledger, ledger + ".csv", {.InputCount = 2, .OutputCount = 2}); },
        .after = with(ledgerIn, ledger + ".csv", copied)},
       {.name = "folder kept under ja_JP.SJIS",
        .before = ledgerIn,
        .command = "LC_ALL=ja_JP.SJIS Rowpluck " + ledger,
        .utf8 = false,
-       .out = [=] { return Summary(ledger, ledger + ".csv", {.in = 2, .out = 2}); },
+       .out = [=] { return Summary(ledger, ledger + ".csv", {.InputCount = 2, .OutputCount = 2}); },
        .after = with(ledgerIn, ledger + ".csv", copied)},
       {.name = "folder kept under C.UTF-8",
        .before = ledgerIn,
        .command = "LC_ALL=C.UTF-8 Rowpluck " + ledger,
        .utf8 = true,
-       .out = [=] { return Summary(ledger, ledger + ".csv", {.in = 2, .out = 2}); },
+       .out = [=] { return Summary(ledger, ledger + ".csv", {.InputCount = 2, .OutputCount = 2}); },
        .after = with(ledgerIn, ledger + ".csv", copied)},
       {.name = "extension kept under C",
        .before = {{URIAGE ".txt", in}},
        .command = "LC_ALL=C Rowpluck " URIAGE ".txt",
        .utf8 = true,
-       .out = [=] { return Summary(URIAGE ".txt", URIAGE ".csv", {.in = 2, .out = 2}); },
+       .out = [=] { return Summary(URIAGE ".txt", URIAGE ".csv", {.InputCount = 2,
+                                                                  .OutputCount = 2}); },
        .after = {{URIAGE ".txt", in}, {URIAGE ".csv", copied}}},
       {.name = "extension kept under ja_JP.SJIS",
        .before = {{URIAGE ".txt", in}},
        .command = "LC_ALL=ja_JP.SJIS Rowpluck " URIAGE ".txt",
        .utf8 = false,
-       .out = [=] { return Summary(URIAGE ".txt", URIAGE ".csv", {.in = 2, .out = 2}); },
+       .out = [=] { return Summary(URIAGE ".txt", URIAGE ".csv", {.InputCount = 2,
+                                                                  .OutputCount = 2}); },
        .after = {{URIAGE ".txt", in}, {URIAGE ".csv", copied}}},
 
       // The question through a pipe comes out once, as the first line.
@@ -291,7 +293,7 @@ std::vector<ShellCase> ShellCases() {
        "echo \"seen: $q\"; echo y >&\"${R[1]}\"; cat <&\"${R[0]}\"; wait",
        .utf8 = true,
        .out = [] { return "seen: " + Question("out.csv").substr(0, Question("out.csv").size() - 1) +
-                   "\n" + Summary("in.txt", "out.csv", {.in = 2, .out = 2}); },
+                   "\n" + Summary("in.txt", "out.csv", {.InputCount = 2, .OutputCount = 2}); },
        .after = with(existing, "out.csv", copied)},
 
       // Streams as input: read once, to their end.
@@ -299,13 +301,15 @@ std::vector<ShellCase> ShellCases() {
        .before = input,
        .command = "cat in.txt | Rowpluck /dev/stdin /SL1 out.csv",
        .utf8 = true,
-       .out = [] { return Summary("/dev/stdin", "out.csv", {.in = 2, .skipped = 1, .out = 1}); },
+       .out = [] { return Summary("/dev/stdin", "out.csv", {.InputCount = 2,
+                                                            .SkippedCount = 1,
+                                                            .OutputCount = 1}); },
        .after = with(input, "out.csv", "c,d\r\n")},
       {.name = "process substitution",
        .before = input,
        .command = "Rowpluck <(cat in.txt) out.csv",
        .utf8 = true,
-       .out = [] { return Summary("/dev/fd/63", "out.csv", {.in = 2, .out = 2}); },
+       .out = [] { return Summary("/dev/fd/63", "out.csv", {.InputCount = 2, .OutputCount = 2}); },
        .after = with(input, "out.csv", copied)},
       // The writer comes after the reader has opened the FIFO.
       {.name = "FIFO with a writer",
@@ -313,7 +317,7 @@ std::vector<ShellCase> ShellCases() {
        .command = "mkfifo f; Rowpluck f out.csv & sleep 0.3; timeout 10 cp in.txt f; wait $!; s=$?; rm f; "
        "exit $s",
        .utf8 = true,
-       .out = [] { return Summary("f", "out.csv", {.in = 2, .out = 2}); },
+       .out = [] { return Summary("f", "out.csv", {.InputCount = 2, .OutputCount = 2}); },
        .after = with(input, "out.csv", copied)},
       {.name = "empty pipe",
        .before = input,
@@ -334,7 +338,8 @@ std::vector<ShellCase> ShellCases() {
        .before = with(existing, "in.txt", "y\r\nc,d\r\n"),
        .command = "Rowpluck in.txt out.csv < in.txt",
        .utf8 = true,
-       .out = [=] { return Question("out.csv") + Summary("in.txt", "out.csv", {.in = 2, .out = 2}); },
+       .out = [=] { return Question("out.csv") + Summary("in.txt", "out.csv", {.InputCount = 2,
+                                                                               .OutputCount = 2}); },
        .after = {{"in.txt", "y\r\nc,d\r\n"}, {"out.csv", "y\r\nc,d\r\n"}}},
 
       // No locale at all: UTF-8, readable and found by grep.
@@ -378,7 +383,8 @@ std::vector<ShellCase> ShellCases() {
        .before = {{"--help", in}},
        .command = "Rowpluck ./--help",
        .utf8 = true,
-       .out = [] { return Summary("./--help", "./--help.csv", {.in = 2, .out = 2}); },
+       .out = [] { return Summary("./--help", "./--help.csv", {.InputCount = 2,
+                                                               .OutputCount = 2}); },
        .after = {{"--help", in}, {"--help.csv", copied}}},
   };
 }

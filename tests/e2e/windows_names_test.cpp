@@ -46,7 +46,7 @@ std::vector<Row> Rows() {
   const std::string dir = e2e::kWorkdir;
   const std::string longName = dir + "\\" + Windows(kLongFolder) + "\\" + kLongFile;
   auto summary = [](const std::string& in, const std::string& out) {
-    return e2e::Summary(in, out, {.in = 1, .out = 1});
+    return e2e::Summary(in, out, {.InputCount = 1, .OutputCount = 1});
   };
   return {
       // Not in code page 1252: the ANSI command line holds '?' there, and a
