@@ -24,6 +24,7 @@ namespace cm = conkit::msg;
 
 using e2e::IoError;
 using e2e::Line;
+using e2e::Summary;
 
 std::string FaultyExe() {
   const char* exe = std::getenv("ROWPLUCK_FAULTY_EXE");
@@ -139,6 +140,21 @@ std::vector<FaultCase> Cases() {
        .out = question,
        .err = Report(IoError(5)),
        .exitCode = 1,
+       .inCsv = "old"},
+      // A writer that has gone ends what is read from it, on every build:
+      // an input read to a broken pipe is a short input, and an answer an
+      // empty one.
+      {.name = "a broken pipe ends the input",
+       .faults = "read:1=109",
+       .args = {"in.txt"},
+       .out = Summary("in.txt", "in.csv", {}),
+       .inCsv = ""},
+      {.name = "a broken pipe ends the answer",
+       .faults = "stdin:1=109",
+       .args = {"in.txt"},
+       .outputExists = true,
+       .out = question + Line(cm::kGiveParamsAgain),
+       .exitCode = 99,
        .inCsv = "old"},
       // Standard output on a full device: writing out the question fails
       // first, and that failure is the one reported, not the later one of
