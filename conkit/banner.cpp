@@ -62,7 +62,9 @@ std::string RightsText(std::string_view firstYear) {
 }
 
 void WriteRightsNotice(std::string_view firstYear) {
-  rt::WriteConsoleLine(rt::Line().Plain(" " + RightsText(firstYear)));
+  std::string line(" ");
+  line += RightsText(firstYear);
+  rt::WriteConsoleLine(rt::Line().Plain(line));
 }
 
 }  // namespace conkit

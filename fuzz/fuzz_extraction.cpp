@@ -27,9 +27,9 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/extraction_cases.h"
-#include "fuzz/extraction_driver.h"
-#include "fuzz/extraction_model.h"
+#include "tests/cases/extraction_cases.h"
+#include "tests/cases/extraction_driver.h"
+#include "tests/cases/extraction_model.h"
 #include "fuzz/fuzz_check.h"
 #include "runtime/byte_classes.h"
 

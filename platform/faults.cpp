@@ -57,13 +57,13 @@ const char* ParseFault(const char* p, Fault* fault) {
     fault->partial = static_cast<std::size_t>(value);
   }
   // Memory that runs out carries no number; any other call must fail.
-  if (fault->error.number == 0) fault->error.number = 8;
+  if (fault->error.number == 0) fault->error.number = err::kNotEnoughMemory;
   return p;
 }
 
 }  // namespace
 
-bool Due(Call call, Fault* fault) {
+bool CallFails(Call call, Fault* fault) {
   if (!gActive) return false;
   const int kind = static_cast<int>(call);
   if (gSeenAll < static_cast<long>(sizeof gTrace)) gTrace[gSeenAll] = kLetters[kind];

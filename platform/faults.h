@@ -1,6 +1,6 @@
-// A seam for tests: counts the platform calls of a run by kind and makes the
-// Nth call of one kind, or the Nth call of any kind, fail with a chosen
-// error, so that the failure report, the exit code and the files can be
+// The fault plan for tests: counts the platform calls of a run by kind and
+// makes the Nth call of one kind, or the Nth call of any kind, fail with a
+// chosen error, so that the failure report, the exit code and the files can be
 // checked for failures the real system will not produce on demand. Nothing
 // arms it in the product; the test build of the binary (Rowpluck-faults)
 // arms it from its environment and can write down the calls it saw.
@@ -37,13 +37,14 @@ struct Fault {
 };
 
 // Counts this call of its kind; true, with the fault it must act out, when
-// it is the one chosen to fail.
-bool Due(Call call, Fault* fault);
+// it is the one chosen to fail. The fault gate (gate.cpp) asks it in front
+// of every platform call; the test build asks it for every allocation.
+bool CallFails(Call call, Fault* fault);
 
 // The same for a call that can only fail with its error.
-inline bool Due(Call call, Error* error) {
+inline bool CallFails(Call call, Error* error) {
   Fault f;
-  if (!Due(call, &f)) return false;
+  if (!CallFails(call, &f)) return false;
   *error = f.error;
   return true;
 }

@@ -1,36 +1,27 @@
 // The operating system as Rowpluck sees it: the few calls the tool needs,
-// implemented once per platform (os_posix.cpp, os_win32.cpp). Nothing above
-// this layer includes an OS header or tests for a platform.
+// implemented once per platform (os_posix.cpp, os_win32.cpp). The calls
+// that can fail pass the fault gate first (gate.cpp), which then calls the
+// platform's own (native.h). Nothing above this layer includes an OS header
+// or tests for a platform.
 #ifndef ROWPLUCK_PLATFORM_OS_H
 #define ROWPLUCK_PLATFORM_OS_H
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "system/types.h"
 
 namespace os {
 
-// An OS error as the user will see it. `number` is 0 for success. When
-// `native` is false the number is one of the Windows error numbers that the
-// tool's messages are keyed by (2 file not found, 5 access denied, 112 disk
-// full, ...); when true it is a platform number with no such meaning, shown
-// only as a number.
-struct Error {
-  int number = 0;
-  bool native = false;
-  explicit operator bool() const { return number != 0; }
-};
-
-using Handle = std::intptr_t;
-constexpr Handle kNoHandle = -1;
-
-// Stream: an entry that holds data but is no regular file (a pipe, a FIFO,
-// a character device such as /dev/stdin); it has no length to ask for, and
-// its bytes can be read only once. Only POSIX reports it.
-enum class EntryKind { Missing, File, Directory, Stream };
+// The system's types, declared once (system/types.h).
+using sys::EntryKind;
+using sys::Error;
+using sys::Handle;
+using sys::kNoHandle;
+using sys::SystemEncoding;
+namespace err = sys::err;
 
 // Prepares the process before anything else runs: standard handles that
 // were closed at start are taken up so that no file the tool opens can land
@@ -39,23 +30,6 @@ enum class EntryKind { Missing, File, Directory, Stream };
 void Init();
 
 // What the platform says about its text encoding, found once at start.
-struct SystemEncoding {
-  // POSIX: the locale that decides how text is encoded (LC_ALL, then
-  // LC_CTYPE, then LANG, as the C library reads them; "C" when none is
-  // set), and the codeset of its data when that locale is installed (empty
-  // when it is not).
-  std::string locale;
-  std::string localeCodeset;
-  // Windows: the process's ANSI code page (0 on POSIX) and the bytes that
-  // begin a double-byte character in it, as the system steps through text.
-  unsigned codePage = 0;
-  std::array<bool, 256> leadBytes{};
-  // Whether the platform hands names and the command line over as UTF-8
-  // (Windows: converted from the system's own UTF-16, where every name is
-  // held whole; a lone surrogate keeps its three-byte form). The name rules
-  // then step through UTF-8, and NameBytes gives a name's bytes for a file.
-  bool namesInUtf8 = false;
-};
 SystemEncoding FindSystemEncoding();
 
 // The command line as one text when the platform hands it over unsplit;
@@ -156,7 +130,7 @@ EntryKind Lookup(const std::string& name, Error* error = nullptr);
 
 [[noreturn]] void Exit(int code);
 
-// Tests only: arms the fault seam (platform/faults.h) with a plan such as
+// Tests only: arms the fault gate (platform/faults.h, platform/gate.cpp) with a plan such as
 // "read:3=5,write:1=112/60,any:17=32", and names a file that receives the
 // sequence of calls when the process ends. The product never calls them.
 // A plan that cannot be read whole arms nothing: false, with `bad` (when

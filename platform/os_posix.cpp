@@ -2,7 +2,7 @@
 // only when the target is not Windows.
 #ifndef _WIN32
 
-#include "platform/os.h"
+#include "platform/native.h"
 
 #include <cerrno>
 #include <climits>
@@ -18,8 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/faults.h"
-
 namespace os {
 namespace {
 
@@ -28,21 +26,21 @@ namespace {
 // here and must never read as "access denied".
 Error FromErrno(int e, Handle h = kNoHandle) {
   switch (e) {
-    case ENOENT: return {2, false};
-    case ENOTDIR: return {3, false};
+    case ENOENT: return {err::kFileNotFound, false};
+    case ENOTDIR: return {err::kPathNotFound, false};
     case EMFILE:
-    case ENFILE: return {4, false};
+    case ENFILE: return {err::kTooManyOpenFiles, false};
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return {5, false};
+    case EISDIR: return {err::kAccessDenied, false};
     case EBUSY:
-    case ETXTBSY: return {32, false};
+    case ETXTBSY: return {err::kSharingViolation, false};
     case ENOSPC:
-    case EDQUOT: return {112, false};
-    case EPIPE: return {109, false};
+    case EDQUOT: return {err::kDiskFull, false};
+    case EPIPE: return {err::kBrokenPipe, false};
     case EBADF:
-      if (h == STDOUT_FILENO) return {105, false};
+      if (h == STDOUT_FILENO) return {err::kNotOpenForOutput, false};
       return {e, true};
     default: return {e == 0 ? EIO : e, true};
   }
@@ -52,19 +50,16 @@ int Fd(Handle h) { return static_cast<int>(h); }
 
 // Opens without blocking (a FIFO with no writer must not hang the tool),
 // then returns the descriptor to blocking reads.
-int OpenNonBlocking(const std::string& name, int flags) {
+int OpenNonBlocking(const char* name, int flags) {
   int fd;
   do {
-    fd = open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    fd = open(name, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
   } while (fd == -1 && errno == EINTR);
   if (fd == -1) return -1;
   int fl = fcntl(fd, F_GETFL);
   if (fl != -1) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
   return fd;
 }
-
-// A reader that has gone: met while reading, it is the end of the input.
-bool IsBrokenPipe(Error e) { return !e.native && e.number == 109; }
 
 Error WriteAll(Handle h, const char* p, std::size_t size, std::size_t* done) {
   *done = 0;
@@ -74,7 +69,7 @@ Error WriteAll(Handle h, const char* p, std::size_t size, std::size_t* done) {
       if (errno == EINTR) continue;
       return FromErrno(errno, h);
     }
-    if (n == 0) return {112, false};
+    if (n == 0) return {err::kDiskFull, false};
     p += n;
     size -= static_cast<std::size_t>(n);
     *done += static_cast<std::size_t>(n);
@@ -105,14 +100,15 @@ void Init() {
 // other behaviour of the library changes.
 SystemEncoding FindSystemEncoding() {
   SystemEncoding found;
+  const char* locale = "C";
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(variable);
     if (value != nullptr && *value != '\0') {
-      found.locale = value;
+      locale = value;
       break;
     }
   }
-  if (found.locale.empty()) found.locale = "C";
+  found.locale = locale;
   if (locale_t installed = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
     // Asked of this thread's locale for a moment, not with nl_langinfo_l:
     // a statically linked C library answers that one from the locale in use
@@ -194,9 +190,13 @@ bool IsConsole(Handle h) { return isatty(Fd(h)) == 1; }
 // A terminal takes bytes, and the locale's spelling of the texts is already
 // what it shows.
 bool ConsoleTakesText() { return false; }
-Error WriteConsoleText(Handle h, std::string_view text, std::size_t* done) {
-  return Write(h, text.data(), text.size(), done);
+namespace native {
+SystemText ToSystemText(std::string_view text) { return text; }
+std::size_t Units(const SystemText& text) { return text.size(); }
+Error WriteConsoleText(Handle h, const SystemText& text, std::size_t units, std::size_t* done) {
+  return Write(h, text.data(), units, done);
 }
+}  // namespace native
 
 // A name is whatever bytes it was given.
 std::string NameBytes(std::string_view name) { return std::string(name); }
@@ -208,29 +208,35 @@ bool ReportsLookupFailures() { return false; }
 Error CheckOutputHandle(Handle h) {
   // A descriptor closed at start holds the read-only /dev/null of Init.
   int fl = fcntl(Fd(h), F_GETFL);
-  if (fl == -1 || (fl & O_ACCMODE) == O_RDONLY) return {105, false};
+  if (fl == -1 || (fl & O_ACCMODE) == O_RDONLY) return {err::kNotOpenForOutput, false};
   return {};
 }
 
-Error OpenInput(const std::string& name, Handle* out) {
-  *out = kNoHandle;
-  if (Error e; faults::Due(faults::Call::Open, &e)) return e;
-  if (name.empty()) return {2, false};
+Error Truncate(Handle h, std::uint64_t length) {
+  if (ftruncate(Fd(h), static_cast<off_t>(length)) != 0) return FromErrno(errno, h);
+  return {};
+}
+
+namespace native {
+
+// A name is handed to the system as the bytes it is.
+SystemName ToSystemName(const std::string& name) { return name.c_str(); }
+
+Error OpenInput(const SystemName& name, Handle* out) {
+  if (*name == '\0') return {err::kFileNotFound, false};
   // A blocking open: a FIFO whose writer has not come yet would otherwise
   // read as an empty input at once, and its data would be lost.
   int fd;
   do {
-    fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    fd = open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY);
   } while (fd == -1 && errno == EINTR);
   if (fd == -1) return FromErrno(errno);
   *out = fd;
   return {};
 }
 
-Error CreateOutput(const std::string& name, Handle input, Handle* out) {
-  *out = kNoHandle;
-  if (Error e; faults::Due(faults::Call::Create, &e)) return e;
-  if (name.empty()) return {2, false};
+Error CreateOutput(const SystemName& name, Handle input, Handle* out) {
+  if (*name == '\0') return {err::kFileNotFound, false};
   // No O_TRUNC: the file is cut only after it is known not to be the input.
   int fd = OpenNonBlocking(name, O_WRONLY | O_CREAT);
   if (fd == -1) return FromErrno(errno);
@@ -243,7 +249,7 @@ Error CreateOutput(const std::string& name, Handle input, Handle* out) {
   if (input != kNoHandle && fstat(Fd(input), &inSt) == 0 &&
       inSt.st_dev == outSt.st_dev && inSt.st_ino == outSt.st_ino) {
     close(fd);
-    return {32, false};  // the input is open: as a sharing violation
+    return {err::kSharingViolation, false};  // the input is open
   }
   // An empty file is left as it is: cutting it changes nothing, but on
   // some file systems (ext4) a cut to length 0 makes the close write the
@@ -261,9 +267,6 @@ Error CreateOutput(const std::string& name, Handle input, Handle* out) {
 }
 
 Error Read(Handle h, void* buffer, std::size_t size, std::size_t* got) {
-  *got = 0;
-  const auto kind = h == STDIN_FILENO ? faults::Call::StdinRead : faults::Call::Read;
-  if (Error e; faults::Due(kind, &e)) return IsBrokenPipe(e) ? Error{} : e;
   for (;;) {
     ssize_t n = read(Fd(h), buffer, size);
     if (n >= 0) {
@@ -277,32 +280,15 @@ Error Read(Handle h, void* buffer, std::size_t size, std::size_t* got) {
 }
 
 Error Write(Handle h, const void* buffer, std::size_t size, std::size_t* done) {
-  const char* p = static_cast<const char*>(buffer);
-  std::size_t ignored;
-  if (done == nullptr) done = &ignored;
-  const bool console = h == STDOUT_FILENO || h == STDERR_FILENO;
-  if (faults::Fault f; faults::Due(console ? faults::Call::ConsoleWrite : faults::Call::Write, &f)) {
-    // The system took the first bytes, then failed.
-    (void)WriteAll(h, p, f.partial < size ? f.partial : size, done);
-    return f.error;
-  }
-  return WriteAll(h, p, size, done);
-}
-
-Error Truncate(Handle h, std::uint64_t length) {
-  if (ftruncate(Fd(h), static_cast<off_t>(length)) != 0) return FromErrno(errno, h);
-  return {};
+  return WriteAll(h, static_cast<const char*>(buffer), size, done);
 }
 
 Error Close(Handle h) {
-  if (Error e; faults::Due(faults::Call::Close, &e)) return e;
   if (close(Fd(h)) != 0 && errno != EINTR) return FromErrno(errno, h);
   return {};
 }
 
-Error FileSize(const std::string& name, std::uint64_t* size) {
-  *size = 0;
-  if (Error e; faults::Due(faults::Call::Size, &e)) return e;
+Error FileSize(const SystemName& name, std::uint64_t* size) {
   int fd = OpenNonBlocking(name, O_RDONLY);
   if (fd == -1) return FromErrno(errno);
   struct stat st;
@@ -316,18 +302,13 @@ Error FileSize(const std::string& name, std::uint64_t* size) {
   return {};
 }
 
-EntryKind Lookup(const std::string& name, Error* error) {
-  if (error) *error = {};
-  if (Error e; faults::Due(faults::Call::Lookup, &e)) {
-    if (error) *error = e;
-    return EntryKind::Missing;
-  }
+EntryKind Lookup(const SystemName& name, Error* error) {
   struct stat st;
-  if (name.empty()) return EntryKind::Missing;
-  if (stat(name.c_str(), &st) != 0) {
+  if (*name == '\0') return EntryKind::Missing;
+  if (stat(name, &st) != 0) {
     // A name that is not there, or whose path is not, is simply missing.
     const int e = errno;
-    if (error && e != ENOENT && e != ENOTDIR && e != ENAMETOOLONG && e != ELOOP)
+    if (e != ENOENT && e != ENOTDIR && e != ENAMETOOLONG && e != ELOOP)
       *error = FromErrno(e);
     return EntryKind::Missing;
   }
@@ -335,10 +316,9 @@ EntryKind Lookup(const std::string& name, Error* error) {
   return S_ISREG(st.st_mode) ? EntryKind::File : EntryKind::Stream;
 }
 
-void Exit(int code) {
-  faults::WriteTrace();
-  _exit(code);
-}
+void Exit(int code) { _exit(code); }
+
+}  // namespace native
 
 }  // namespace os
 

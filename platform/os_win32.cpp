@@ -5,7 +5,7 @@
 // numbers the tool's messages are keyed by.
 #ifdef _WIN32
 
-#include "platform/os.h"
+#include "platform/native.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -14,14 +14,8 @@
 
 #include <cwchar>
 
-#include "platform/faults.h"
-
 namespace os {
 namespace {
-
-// What the standard output reports when the process has no usable device
-// bound to it: writing there is writing a file that is not open for output.
-constexpr int kNotOpenForOutput = 105;
 
 // The largest block handed to ReadFile or WriteFile in one call.
 constexpr std::size_t kMaxTransfer = 1u << 30;
@@ -237,20 +231,14 @@ bool IsConsole(Handle h) {
 
 bool ConsoleTakesText() { return true; }
 
-Error WriteConsoleText(Handle h, std::string_view text, std::size_t* done) {
-  std::size_t ignored;
-  if (done == nullptr) done = &ignored;
-  *done = 0;
-  const std::wstring wide = WideFromUtf8(text);
-  if (faults::Fault f; faults::Due(faults::Call::ConsoleWrite, &f)) {
-    // The console showed the first characters, then failed.
-    const std::size_t shown = f.partial < wide.size() ? f.partial : wide.size();
-    if (!IsUnusable(h)) (void)WriteConsoleAll(h, wide.data(), shown, done);
-    return f.error;
-  }
-  if (IsUnusable(h)) return {kNotOpenForOutput, false};
-  return WriteConsoleAll(h, wide.data(), wide.size(), done);
+namespace native {
+SystemText ToSystemText(std::string_view text) { return WideFromUtf8(text); }
+std::size_t Units(const SystemText& text) { return text.size(); }
+Error WriteConsoleText(Handle h, const SystemText& text, std::size_t units, std::size_t* done) {
+  if (IsUnusable(h)) return {err::kNotOpenForOutput, false};
+  return WriteConsoleAll(h, text.data(), units, done);
 }
+}  // namespace native
 
 std::string NameBytes(std::string_view name) {
   const std::wstring wide = WideFromUtf8(name);
@@ -274,73 +262,11 @@ bool ReportsLookupFailures() { return true; }
 Error CheckOutputHandle(Handle h) {
   // No zero-byte write here: on a pipe it would reach the reader as a
   // message of its own.
-  if (IsUnusable(h)) return {kNotOpenForOutput, false};
+  if (IsUnusable(h)) return {err::kNotOpenForOutput, false};
   SetLastError(NO_ERROR);
   if (GetFileType(Win(h)) == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR)
-    return {kNotOpenForOutput, false};
+    return {err::kNotOpenForOutput, false};
   return {};
-}
-
-Error OpenInput(const std::string& name, Handle* out) {
-  *out = kNoHandle;
-  // The name is converted before the call is counted: the memory it takes
-  // is not part of the call.
-  const std::wstring wide = WideFromUtf8(name);
-  if (Error e; faults::Due(faults::Call::Open, &e)) return e;
-  HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return LastError();
-  *out = Ours(h);
-  return {};
-}
-
-// The input is held open allowing readers only, so creating over it fails
-// with a sharing violation under any spelling of its name before anything is
-// cut: the share rules make the identity check, and `input` is not needed.
-Error CreateOutput(const std::string& name, Handle, Handle* out) {
-  *out = kNoHandle;
-  // The name is converted before the call is counted: the memory it takes
-  // is not part of the call.
-  const std::wstring wide = WideFromUtf8(name);
-  if (Error e; faults::Due(faults::Call::Create, &e)) return e;
-  HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return LastError();
-  *out = Ours(h);
-  return {};
-}
-
-Error Read(Handle h, void* buffer, std::size_t size, std::size_t* got) {
-  *got = 0;
-  const auto kind = h == StdInput() ? faults::Call::StdinRead : faults::Call::Read;
-  // An injected failure takes the same road as a real one.
-  Error e;
-  if (!faults::Due(kind, &e)) e = ReadOnce(h, buffer, size, got);
-  // The writing end of a pipe has gone: the input has ended.
-  if (e.number == ERROR_BROKEN_PIPE) return {};
-  return e;
-}
-
-Error Write(Handle h, const void* buffer, std::size_t size, std::size_t* done) {
-  const char* p = static_cast<const char*>(buffer);
-  std::size_t ignored;
-  if (done == nullptr) done = &ignored;
-  *done = 0;
-  const bool console = h == StdOutput() || h == StdError();
-  Error e;
-  if (faults::Fault f; faults::Due(console ? faults::Call::ConsoleWrite : faults::Call::Write, &f)) {
-    // The system took the first bytes, then failed.
-    if (!IsUnusable(h)) (void)WriteAll(h, p, f.partial < size ? f.partial : size, done);
-    e = f.error;
-  } else if (IsUnusable(h)) {
-    return {kNotOpenForOutput, false};
-  } else {
-    e = WriteAll(h, p, size, done);
-  }
-  // A standard output whose handle takes no writes has no usable device
-  // bound to it, whatever the handle's value.
-  if (e.number == ERROR_INVALID_HANDLE && h == StdOutput()) return {kNotOpenForOutput, false};
-  return e;
 }
 
 Error Truncate(Handle h, std::uint64_t length) {
@@ -351,21 +277,55 @@ Error Truncate(Handle h, std::uint64_t length) {
   return {};
 }
 
+namespace native {
+
+SystemName ToSystemName(const std::string& name) { return WideFromUtf8(name); }
+
+Error OpenInput(const SystemName& name, Handle* out) {
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return LastError();
+  *out = Ours(h);
+  return {};
+}
+
+// The input is held open allowing readers only, so creating over it fails
+// with a sharing violation under any spelling of its name before anything is
+// cut: the share rules make the identity check, and `input` is not needed.
+Error CreateOutput(const SystemName& name, Handle, Handle* out) {
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return LastError();
+  *out = Ours(h);
+  return {};
+}
+
+Error Read(Handle h, void* buffer, std::size_t size, std::size_t* got) {
+  Error e = ReadOnce(h, buffer, size, got);
+  // The writing end of a pipe has gone: the input has ended.
+  if (e.number == ERROR_BROKEN_PIPE) return {};
+  return e;
+}
+
+Error Write(Handle h, const void* buffer, std::size_t size, std::size_t* done) {
+  *done = 0;
+  if (IsUnusable(h)) return {err::kNotOpenForOutput, false};
+  const Error e = WriteAll(h, static_cast<const char*>(buffer), size, done);
+  // A standard output whose handle takes no writes has no usable device
+  // bound to it, whatever the handle's value.
+  if (e.number == ERROR_INVALID_HANDLE && h == StdOutput()) return {err::kNotOpenForOutput, false};
+  return e;
+}
+
 Error Close(Handle h) {
-  if (Error e; faults::Due(faults::Call::Close, &e)) return e;
   if (!CloseHandle(Win(h))) return LastError();
   return {};
 }
 
-Error FileSize(const std::string& name, std::uint64_t* size) {
-  *size = 0;
-  // The name is converted before the call is counted: the memory it takes
-  // is not part of the call.
-  const std::wstring wide = WideFromUtf8(name);
-  if (Error e; faults::Due(faults::Call::Size, &e)) return e;
+Error FileSize(const SystemName& name, std::uint64_t* size) {
   // Read access only, and others may go on reading and writing: the query
   // works on a read-only file and on one another program is writing.
-  HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  HANDLE h = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return LastError();
   DWORD high = 0;
@@ -383,26 +343,20 @@ Error FileSize(const std::string& name, std::uint64_t* size) {
   return {};
 }
 
-EntryKind Lookup(const std::string& name, Error* error) {
-  if (error) *error = {};
-  const std::wstring wide = WideFromUtf8(name);
-  if (Error e; faults::Due(faults::Call::Lookup, &e)) {
-    if (error) *error = e;
-    return EntryKind::Missing;
-  }
+EntryKind Lookup(const SystemName& name, Error* error) {
   // The directory search reads '*' and '?' as a pattern and would report
   // whatever it matches first; such a name is no file of its own. The
   // system's own prefixes \\?\ and \\.\ (a literal path, a device path)
   // are no pattern.
   if (name.empty()) return EntryKind::Missing;
   const std::size_t prefix =
-      name.compare(0, 4, "\\\\?\\") == 0 || name.compare(0, 4, "\\\\.\\") == 0 ? 4 : 0;
-  if (name.find_first_of("*?", prefix) != std::string::npos) return EntryKind::Missing;
+      name.compare(0, 4, L"\\\\?\\") == 0 || name.compare(0, 4, L"\\\\.\\") == 0 ? 4 : 0;
+  if (name.find_first_of(L"*?", prefix) != std::wstring::npos) return EntryKind::Missing;
   WIN32_FIND_DATAW found;
-  HANDLE h = FindFirstFileW(wide.c_str(), &found);
+  HANDLE h = FindFirstFileW(name.c_str(), &found);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD e = GetLastError();
-    if (error && !IsAbsence(e)) *error = {static_cast<int>(e), false};
+    if (!IsAbsence(e)) *error = {static_cast<int>(e), false};
     return EntryKind::Missing;
   }
   FindClose(h);
@@ -410,10 +364,9 @@ EntryKind Lookup(const std::string& name, Error* error) {
                                                             : EntryKind::File;
 }
 
-void Exit(int code) {
-  faults::WriteTrace();
-  ExitProcess(static_cast<UINT>(code));
-}
+void Exit(int code) { ExitProcess(static_cast<UINT>(code)); }
+
+}  // namespace native
 
 }  // namespace os
 

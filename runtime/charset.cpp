@@ -73,16 +73,7 @@ Charset CharsetOf(const SystemEncoding& system) {
 
 const Charset& ActiveCharset() { return gActive; }
 void SetActiveCharset(const Charset& charset) { gActive = charset; }
-SystemEncoding FindSystemEncoding() {
-  const os::SystemEncoding found = os::FindSystemEncoding();
-  SystemEncoding system;
-  system.locale = found.locale;
-  system.localeCodeset = found.localeCodeset;
-  system.codePage = found.codePage;
-  system.leadBytes = found.leadBytes;
-  system.namesInUtf8 = found.namesInUtf8;
-  return system;
-}
+SystemEncoding FindSystemEncoding() { return os::FindSystemEncoding(); }
 
 void InitCharset() { gActive = CharsetOf(FindSystemEncoding()); }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "system/types.h"
+
 namespace rt {
 
 struct Charset {
@@ -47,22 +49,8 @@ constexpr Charset Utf8Charset() {
 // and is not taken as one, so the separators always stand on their own.
 Charset CodePageCharset(const std::array<bool, 256>& leadBytes);
 
-// What the platform says about its text encoding, found once at start.
-struct SystemEncoding {
-  // POSIX: the locale that decides how text is encoded (LC_ALL, then
-  // LC_CTYPE, then LANG, as the C library reads them; "C" when none is
-  // set), and the codeset of its data when that locale is installed (empty
-  // when it is not).
-  std::string locale;
-  std::string localeCodeset;
-  // Windows: the process's ANSI code page (0 on POSIX) and the bytes that
-  // begin a double-byte character in it.
-  unsigned codePage = 0;
-  std::array<bool, 256> leadBytes{};
-  // Whether names and the command line come as UTF-8 (Windows: converted
-  // from the system's own UTF-16, where every name is held whole).
-  bool namesInUtf8 = false;
-};
+// What the platform says about its text encoding (system/types.h).
+using sys::SystemEncoding;
 
 // The platform's answer.
 SystemEncoding FindSystemEncoding();

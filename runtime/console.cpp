@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = kWriteBlock;
 
-Error FromSystem(os::Error e) { return {e.number, e.native}; }
-
 struct Console {
   bool attached = false;
   bool isConsole = false;
@@ -29,7 +27,7 @@ void Attach() {
   if (gOut.attached) return;
   gOut.attached = true;
   gOut.handle = os::StdOutput();
-  gOut.unusable = FromSystem(os::CheckOutputHandle(gOut.handle));
+  gOut.unusable = os::CheckOutputHandle(gOut.handle);
   gOut.isConsole = !gOut.unusable && os::IsConsole(gOut.handle);
 }
 
@@ -43,7 +41,7 @@ Error Buffer(std::string_view text) {
     text.remove_prefix(n);
     if (gOut.used == kBufferSize) {
       gOut.used = 0;  // a failed block is not written again
-      if (os::Error e = os::Write(gOut.handle, gOut.buffer, kBufferSize)) return FromSystem(e);
+      if (Error e = os::Write(gOut.handle, gOut.buffer, kBufferSize)) return e;
     }
   }
   return {};
@@ -52,12 +50,12 @@ Error Buffer(std::string_view text) {
 Error WriteWhole(Handle h, bool console, const Line& line) {
   if (console && os::ConsoleTakesText()) {
     std::size_t shown = 0;
-    Error e = FromSystem(os::WriteConsoleText(h, line.Characters(), &shown));
+    Error e = os::WriteConsoleText(h, line.Characters(), &shown);
     if (e && shown > 0) gLineLeftOpen = true;
     return e;
   }
   const std::string bytes = line.Bytes();
-  return FromSystem(os::Write(h, bytes.data(), bytes.size()));
+  return os::Write(h, bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -124,7 +122,7 @@ Error FlushConsole() {
   if (!gOut.attached || gOut.used == 0) return {};
   std::size_t n = gOut.used;
   gOut.used = 0;
-  return FromSystem(os::Write(gOut.handle, gOut.buffer, n));
+  return os::Write(gOut.handle, gOut.buffer, n);
 }
 
 }  // namespace rt

@@ -14,13 +14,13 @@ namespace rt {
 Line IoErrorMessage(Error error) {
   if (!error.native) {
     switch (error.number) {
-      case 2: return Line(msg::kFileNotFound);
-      case 3: return Line(msg::kPathNotFound);
-      case 4: return Line(msg::kTooManyOpenFiles);
-      case 5: return Line(msg::kAccessDenied);
-      case 100: return Line(msg::kReadPastEnd);
-      case 101: return Line(msg::kDiskFull);
-      case 106: return Line(msg::kNotANumber);
+      case err::kFileNotFound: return Line(msg::kFileNotFound);
+      case err::kPathNotFound: return Line(msg::kPathNotFound);
+      case err::kTooManyOpenFiles: return Line(msg::kTooManyOpenFiles);
+      case err::kAccessDenied: return Line(msg::kAccessDenied);
+      case err::kReadPastEnd: return Line(msg::kReadPastEnd);
+      case err::kDiskWriteError: return Line(msg::kDiskFull);
+      case err::kInvalidNumber: return Line(msg::kNotANumber);
       default: break;
     }
   }

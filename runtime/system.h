@@ -9,22 +9,17 @@
 #include <cstdint>
 #include <string>
 
+#include "system/types.h"
+
 namespace rt {
 
-// A failed file or console operation as the user will see it. `number` is 0
-// for success. When `native` is false the number is one of the Windows
-// error numbers that the messages are keyed by (2 file not found, 5 access
-// denied, 112 disk full, ...); when true it is a platform number with no
-// such meaning, shown only as a number.
-struct Error {
-  int number = 0;
-  bool native = false;
-  explicit operator bool() const { return number != 0; }
-};
-
-// An open file, pipe or console.
-using Handle = std::intptr_t;
-inline constexpr Handle kNoHandle = -1;
+// The system's types, declared once (system/types.h): an error, an open
+// file, pipe or console, what a name holds, and the error numbers.
+using sys::EntryKind;
+using sys::Error;
+using sys::Handle;
+using sys::kNoHandle;
+namespace err = sys::err;
 
 // Files, pipes and an output that is no console are written in whole blocks
 // of this size: a file cut short by a failure or an interrupt holds whole
@@ -40,11 +35,6 @@ void InitProcess();
 // Ends the process with `code` at once, writing out nothing: for when even
 // the failure report cannot be made.
 [[noreturn]] void ExitNow(int code);
-
-// What a name holds. Stream: data that is no regular file (a pipe, a FIFO,
-// a character device such as /dev/stdin); it has no length to ask for, and
-// its bytes can be read only once.
-enum class EntryKind { Missing, File, Directory, Stream };
 
 // What the file system holds under `name`, without opening it. A name that
 // is not there, or whose path is not, is Missing. When the lookup itself

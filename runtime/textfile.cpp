@@ -5,12 +5,11 @@
 
 namespace rt {
 
-static Error FromSystem(os::Error e) { return {e.number, e.native}; }
 
 void OpenInputFile(InputFile& file, const std::string& name, char* buffer,
                    std::size_t capacity, std::size_t headroom) {
   Handle h;
-  if (os::Error e = os::OpenInput(name, &h)) FailInOut(FromSystem(e), RT_CALLER_ADDRESS());
+  if (Error e = os::OpenInput(name, &h)) FailInOut(e, RT_CALLER_ADDRESS());
   AttachInputFile(file, h, buffer, capacity);
   file.headroom = headroom;
 }
@@ -28,8 +27,8 @@ bool FillInput(InputFile& file) {
   file.pos = file.len = 0;
   if (file.endOfFile) return false;
   std::size_t got = 0;
-  if (os::Error e = os::Read(file.handle, file.buffer, file.capacity, &got))
-    FailInOut(FromSystem(e), RT_CALLER_ADDRESS());
+  if (Error e = os::Read(file.handle, file.buffer, file.capacity, &got))
+    FailInOut(e, RT_CALLER_ADDRESS());
   file.len = got;
   if (got == 0) file.endOfFile = true;
   return got != 0;
@@ -53,7 +52,7 @@ std::string ReadLine(InputFile& file, std::size_t keep) {
 }
 
 void CloseInputFile(InputFile& file) {
-  if (os::Error e = os::Close(file.handle)) FailInOut(FromSystem(e), RT_CALLER_ADDRESS());
+  if (Error e = os::Close(file.handle)) FailInOut(e, RT_CALLER_ADDRESS());
   file.handle = kNoHandle;
 }
 
@@ -89,7 +88,7 @@ void SinkPutRun(ByteSink& sink, char* data, std::size_t size, std::size_t front)
 static void WriteOutputBytes(ByteSink& sink, const char* data, std::size_t size) {
   auto* file = static_cast<OutputFile*>(sink.context);
   std::size_t done = 0;
-  os::Error e = os::Write(file->handle, data, size, &done);
+  Error e = os::Write(file->handle, data, size, &done);
   file->written += done;
   if (!e) return;
   // A disk that fills in the middle of a write takes part of the bytes: the
@@ -98,7 +97,7 @@ static void WriteOutputBytes(ByteSink& sink, const char* data, std::size_t size)
   // is still the one shown.
   if (file->written % kBlock != 0)
     (void)os::Truncate(file->handle, file->written - file->written % kBlock);
-  FailInOut(FromSystem(e), RT_CALLER_ADDRESS());
+  FailInOut(e, RT_CALLER_ADDRESS());
 }
 
 static void FlushOutputSink(ByteSink& sink) {
@@ -110,7 +109,7 @@ static void FlushOutputSink(ByteSink& sink) {
 Error CreateOutputFile(OutputFile& file, const std::string& name,
                         const InputFile& input, char* buffer, std::size_t capacity) {
   file = OutputFile{};
-  if (os::Error e = os::CreateOutput(name, input.handle, &file.handle)) return FromSystem(e);
+  if (Error e = os::CreateOutput(name, input.handle, &file.handle)) return e;
   file.sink.buffer = buffer;
   file.sink.capacity = capacity;
   file.sink.flush = FlushOutputSink;
@@ -121,7 +120,7 @@ Error CreateOutputFile(OutputFile& file, const std::string& name,
 
 void CloseOutputFile(OutputFile& file) {
   if (file.sink.used > 0) FlushOutputSink(file.sink);
-  if (os::Error e = os::Close(file.handle)) FailInOut(FromSystem(e), RT_CALLER_ADDRESS());
+  if (Error e = os::Close(file.handle)) FailInOut(e, RT_CALLER_ADDRESS());
   file.handle = kNoHandle;
 }
 

@@ -63,129 +63,245 @@ std::vector<Case> Cases() {
 
   std::vector<Case> cases = {
       // The main path: every non-empty line copied with CR LF line ends.
-      {"copy", in, {{"in.txt"}}, Summary("in.txt", "in.csv", 3, 0, 0, 0, 3), "", 0,
-       With(in, "in.csv", "a,b,c\r\nd,e\r\nf\r\n")},
-      {"road of one run", data, {{"data.txt", "/SL1", "/OI2"}},
-       Summary("data.txt", "data.csv", 4, 1, 0, 0, 3), "", 0,
-       With(data, "data.csv", "x,y\r\n,only\r\n1,2\r\n")},
-      {"window with empty item", data, {{"data.txt", "/SL1", "/OI1"}},
-       Summary("data.txt", "data.csv", 4, 1, 1, 0, 2), "", 0,
-       With(data, "data.csv", "x\r\n1\r\n")},
-      {"nine lines skip three", nine, {{"n.txt", "/SL3"}},
-       Summary("n.txt", "n.csv", 9, 3, 0, 0, 6), "", 0,
-       With(nine, "n.csv", "4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n")},
-      {"width two", {{"t.txt", twelve}}, {{"t.txt", "/sl2"}},
-       Summary("t.txt", "t.csv", 12, 2, 0, 0, 10), "", 0,
-       {{"t.txt", twelve}, {"t.csv", "3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n"}}},
-      {"line limit", nine, {{"n.txt", "/OL2", "out.txt"}},
-       Summary("n.txt", "out.txt", 9, 0, 0, 7, 2), "", 0, With(nine, "out.txt", "1\r\n2\r\n")},
-      {"skip everything", nine, {{"n.txt", "/SL$FF"}},
-       Summary("n.txt", "n.csv", 9, 9, 0, 0, 0), "", 0, With(nine, "n.csv", "")},
+      {.name = "copy",
+       .before = in,
+       .run = {.args = {"in.txt"}},
+       .out = Summary("in.txt", "in.csv", {.InputCount = 3, .OutputCount = 3}),
+       .after = With(in, "in.csv", "a,b,c\r\nd,e\r\nf\r\n")},
+      {.name = "road of one run",
+       .before = data,
+       .run = {.args = {"data.txt", "/SL1", "/OI2"}},
+       .out = Summary("data.txt", "data.csv", {.InputCount = 4,
+                                               .SkippedCount = 1,
+                                               .OutputCount = 3}),
+       .after = With(data, "data.csv", "x,y\r\n,only\r\n1,2\r\n")},
+      {.name = "window with empty item",
+       .before = data,
+       .run = {.args = {"data.txt", "/SL1", "/OI1"}},
+       .out = Summary("data.txt", "data.csv", {.InputCount = 4,
+                                               .SkippedCount = 1,
+                                               .InvalidSkipCount = 1,
+                                               .OutputCount = 2}),
+       .after = With(data, "data.csv", "x\r\n1\r\n")},
+      {.name = "nine lines skip three",
+       .before = nine,
+       .run = {.args = {"n.txt", "/SL3"}},
+       .out = Summary("n.txt", "n.csv", {.InputCount = 9, .SkippedCount = 3, .OutputCount = 6}),
+       .after = With(nine, "n.csv", "4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n")},
+      {.name = "width two",
+       .before = {{"t.txt", twelve}},
+       .run = {.args = {"t.txt", "/sl2"}},
+       .out = Summary("t.txt", "t.csv", {.InputCount = 12, .SkippedCount = 2, .OutputCount = 10}),
+       .after = {{"t.txt", twelve}, {"t.csv", "3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n"}}},
+      {.name = "line limit",
+       .before = nine,
+       .run = {.args = {"n.txt", "/OL2", "out.txt"}},
+       .out = Summary("n.txt", "out.txt", {.InputCount = 9, .UnwrittenCount = 7, .OutputCount = 2}),
+       .after = With(nine, "out.txt", "1\r\n2\r\n")},
+      {.name = "skip everything",
+       .before = nine,
+       .run = {.args = {"n.txt", "/SL$FF"}},
+       .out = Summary("n.txt", "n.csv", {.InputCount = 9, .SkippedCount = 9}),
+       .after = With(nine, "n.csv", "")},
 
       // Which argument names the output.
-      {"option then output", nine, {{"n.txt", "/SL8", "out.txt"}},
-       Summary("n.txt", "out.txt", 9, 8, 0, 0, 1), "", 0, With(nine, "out.txt", "9\r\n")},
-      {"name in option position ignored", nine, {{"n.txt", "out.txt", "/OL1"}},
-       Summary("n.txt", "n.csv", 9, 0, 0, 8, 1), "", 0, With(nine, "n.csv", "1\r\n")},
-      {"full form with six arguments", nine, {{"n.txt", "/SL0", "/SI0", "/OL0", "/OI0", "out.csv"}},
-       Summary("n.txt", "out.csv", 9, 0, 0, 0, 9), "", 0, With(nine, "out.csv", kNineLines)},
-      {"bare key sets zero and the later option wins", nine, {{"n.txt", "/SL1", "/SL"}},
-       Summary("n.txt", "n.csv", 9, 0, 0, 0, 9), "", 0, With(nine, "n.csv", kNineLines)},
-      {"csv input gets csv appended", {{"d.csv", "x\n"}}, {{"d.csv"}},
-       Summary("d.csv", "d.csv.csv", 1, 0, 0, 0, 1), "", 0,
-       {{"d.csv", "x\n"}, {"d.csv.csv", "x\r\n"}}},
+      {.name = "option then output",
+       .before = nine,
+       .run = {.args = {"n.txt", "/SL8", "out.txt"}},
+       .out = Summary("n.txt", "out.txt", {.InputCount = 9, .SkippedCount = 8, .OutputCount = 1}),
+       .after = With(nine, "out.txt", "9\r\n")},
+      {.name = "name in option position ignored",
+       .before = nine,
+       .run = {.args = {"n.txt", "out.txt", "/OL1"}},
+       .out = Summary("n.txt", "n.csv", {.InputCount = 9, .UnwrittenCount = 8, .OutputCount = 1}),
+       .after = With(nine, "n.csv", "1\r\n")},
+      {.name = "full form with six arguments",
+       .before = nine,
+       .run = {.args = {"n.txt", "/SL0", "/SI0", "/OL0", "/OI0", "out.csv"}},
+       .out = Summary("n.txt", "out.csv", {.InputCount = 9, .OutputCount = 9}),
+       .after = With(nine, "out.csv", kNineLines)},
+      {.name = "bare key sets zero and the later option wins",
+       .before = nine,
+       .run = {.args = {"n.txt", "/SL1", "/SL"}},
+       .out = Summary("n.txt", "n.csv", {.InputCount = 9, .OutputCount = 9}),
+       .after = With(nine, "n.csv", kNineLines)},
+      {.name = "csv input gets csv appended",
+       .before = {{"d.csv", "x\n"}},
+       .run = {.args = {"d.csv"}},
+       .out = Summary("d.csv", "d.csv.csv", {.InputCount = 1, .OutputCount = 1}),
+       .after = {{"d.csv", "x\n"}, {"d.csv.csv", "x\r\n"}}},
       // Guards.
-      {"too many parameters", nine, {{"n.txt", "a", "b", "c", "d", "e", "f"}},
-       Line(cm::kTooManyParams), "", 99, nine},
-      {"input missing", {}, {{"none.txt"}},
-       Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)), "", 99, {}},
-      {"input is a directory", {{"d/x", "1"}}, {{"d"}},
-       Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)), "", 99, {{"d/x", "1"}}},
+      {.name = "too many parameters",
+       .before = nine,
+       .run = {.args = {"n.txt", "a", "b", "c", "d", "e", "f"}},
+       .out = Line(cm::kTooManyParams),
+       .exitCode = 99,
+       .after = nine},
+      {.name = "input missing",
+       .before = {},
+       .run = {.args = {"none.txt"}},
+       .out = Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)),
+       .exitCode = 99,
+       .after = {}},
+      {.name = "input is a directory",
+       .before = {{"d/x", "1"}},
+       .run = {.args = {"d"}},
+       .out = Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)),
+       .exitCode = 99,
+       .after = {{"d/x", "1"}}},
       // A name holding a wildcard is no pattern: nothing is found by it.
-      {"name with a star is missing", in, {{"i*.txt"}},
-       Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)), "", 99, in},
-      {"name with a question mark is missing", in, {{"in.tx?"}},
-       Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)), "", 99, in},
-      {"input empty", {{"e.txt", ""}}, {{"e.txt"}},
-       Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileEmpty)), "", 99, {{"e.txt", ""}}},
-      {"one byte 0x1a passes the guard", {{"z.txt", "\x1A"}}, {{"z.txt"}},
-       Summary("z.txt", "z.csv", 0, 0, 0, 0, 0), "", 0, {{"z.txt", "\x1A"}, {"z.csv", ""}}},
+      {.name = "name with a star is missing",
+       .before = in,
+       .run = {.args = {"i*.txt"}},
+       .out = Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)),
+       .exitCode = 99,
+       .after = in},
+      {.name = "name with a question mark is missing",
+       .before = in,
+       .run = {.args = {"in.tx?"}},
+       .out = Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)),
+       .exitCode = 99,
+       .after = in},
+      {.name = "input empty",
+       .before = {{"e.txt", ""}},
+       .run = {.args = {"e.txt"}},
+       .out = Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileEmpty)),
+       .exitCode = 99,
+       .after = {{"e.txt", ""}}},
+      {.name = "one byte 0x1a passes the guard",
+       .before = {{"z.txt", "\x1A"}},
+       .run = {.args = {"z.txt"}},
+       .out = Summary("z.txt", "z.csv", {}),
+       .after = {{"z.txt", "\x1A"}, {"z.csv", ""}}},
 
       // Output creation refused: message, exit 99, no report.
-      {"output directory missing", in, {{"in.txt", "out/missing/x.csv"}}, kCannotOverwrite, "",
-       99, in},
+      {.name = "output directory missing",
+       .before = in,
+       .run = {.args = {"in.txt", "out/missing/x.csv"}},
+       .out = kCannotOverwrite,
+       .exitCode = 99,
+       .after = in},
       // A path that goes through a regular file as if it were a folder names
       // nothing that can be there: the output cannot be created, no report.
-      {"output path through a regular file", in, {{"in.txt", "in.txt/out.csv"}}, kCannotOverwrite,
-       "", 99, in},
-      {"output is a directory", With(in, "o/keep", "k"), {{"in.txt", "o"}}, kCannotOverwrite, "",
-       99, With(in, "o/keep", "k")},
+      {.name = "output path through a regular file",
+       .before = in,
+       .run = {.args = {"in.txt", "in.txt/out.csv"}},
+       .out = kCannotOverwrite,
+       .exitCode = 99,
+       .after = in},
+      {.name = "output is a directory",
+       .before = With(in, "o/keep", "k"),
+       .run = {.args = {"in.txt", "o"}},
+       .out = kCannotOverwrite,
+       .exitCode = 99,
+       .after = With(in, "o/keep", "k")},
       // An output that exists as a device is asked about; the device that
       // takes no bytes ends the run with the report.
-      {"output on a full device ends with the report", lit, yesTo({"in.txt", "/dev/full"}),
-       Question("/dev/full"), Report(IoError(112)), 1, lit, true},
+      {.name = "output on a full device ends with the report",
+       .before = lit,
+       .run = yesTo({"in.txt", "/dev/full"}),
+       .out = Question("/dev/full"),
+       .err = Report(IoError(112)),
+       .exitCode = 1,
+       .after = lit,
+       .only = e2e::Only::Posix},
 
       // Double-byte names whose second byte is 0x5C, the Windows path
       // separator: 表.txt, data.ソ, ソフト.表示. On POSIX they are literal
       // names, below.
-      {"double-byte name", {{"\x95\x5C.txt", "a,b\n"}}, {{"\x95\x5C.txt"}},
-       Summary("\x95\x5C.txt", "\x95\x5C.csv", 1, 0, 0, 0, 1), "", 0,
-       {{"\x95\x5C.txt", "a,b\n"}, {"\x95\x5C.csv", "a,b\r\n"}}, false, true},
-      {"double-byte extension", {{"data.\x83\x5C", "a\n"}}, {{"data.\x83\x5C"}},
-       Summary("data.\x83\x5C", "data.csv", 1, 0, 0, 0, 1), "", 0,
-       {{"data.\x83\x5C", "a\n"}, {"data.csv", "a\r\n"}}, false, true},
-      {"double-byte name and extension",
-       {{"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", "a\n"}},
-       {{"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6"}},
-       Summary("\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", "\x83\x5C\x83\x74\x83\x67.csv", 1, 0, 0,
-               0, 1),
-       "", 0,
-       {{"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", "a\n"},
+      {.name = "double-byte name",
+       .before = {{"\x95\x5C.txt", "a,b\n"}},
+       .run = {.args = {"\x95\x5C.txt"}},
+       .out = Summary("\x95\x5C.txt", "\x95\x5C.csv", {.InputCount = 1, .OutputCount = 1}),
+       .after = {{"\x95\x5C.txt", "a,b\n"}, {"\x95\x5C.csv", "a,b\r\n"}},
+       .only = e2e::Only::Windows},
+      {.name = "double-byte extension",
+       .before = {{"data.\x83\x5C", "a\n"}},
+       .run = {.args = {"data.\x83\x5C"}},
+       .out = Summary("data.\x83\x5C", "data.csv", {.InputCount = 1, .OutputCount = 1}),
+       .after = {{"data.\x83\x5C", "a\n"}, {"data.csv", "a\r\n"}},
+       .only = e2e::Only::Windows},
+      {.name = "double-byte name and extension",
+       .before = {{"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", "a\n"}},
+       .run = {.args = {"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6"}},
+       .out = Summary("\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", "\x83\x5C\x83\x74\x83\x67.csv", {.InputCount = 1,
+                                                                                                    .OutputCount = 1}),
+       .after = {{"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", "a\n"},
         {"\x83\x5C\x83\x74\x83\x67.csv", "a\r\n"}},
-       false, true},
+       .only = e2e::Only::Windows},
 
       // Names are literal on POSIX: a wildcard is no pattern, and a 0x5C
       // byte is no separator.
-      {"literal name with a star", With(lit, "a*b.txt", kLit), {{"a*b.txt"}},
-       Summary("a*b.txt", "a*b.csv", 2, 0, 0, 0, 2), "", 0,
-       With(With(lit, "a*b.txt", kLit), "a*b.csv", kLitCopied), true},
-      {"literal name with a question mark", With(lit, "q?.txt", kLit), {{"q?.txt"}},
-       Summary("q?.txt", "q?.csv", 2, 0, 0, 0, 2), "", 0,
-       With(With(lit, "q?.txt", kLit), "q?.csv", kLitCopied), true},
-      {"literal double-byte name", {{"\x95\x5C.txt", kLit}}, {{"\x95\x5C.txt"}},
-       Summary("\x95\x5C.txt", "\x95\x5C.csv", 2, 0, 0, 0, 2), "", 0,
-       {{"\x95\x5C.txt", kLit}, {"\x95\x5C.csv", kLitCopied}}, true},
-      {"literal double-byte extension", {{"data.\x83\x5C", kLit}}, {{"data.\x83\x5C"}},
-       Summary("data.\x83\x5C", "data.csv", 2, 0, 0, 0, 2), "", 0,
-       {{"data.\x83\x5C", kLit}, {"data.csv", kLitCopied}}, true},
-      {"literal double-byte name and extension",
-       {{"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", kLit}},
-       {{"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6"}},
-       Summary("\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", "\x83\x5C\x83\x74\x83\x67.csv", 2, 0,
-               0, 0, 2),
-       "", 0,
-       {{"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", kLit},
+      {.name = "literal name with a star",
+       .before = With(lit, "a*b.txt", kLit),
+       .run = {.args = {"a*b.txt"}},
+       .out = Summary("a*b.txt", "a*b.csv", {.InputCount = 2, .OutputCount = 2}),
+       .after = With(With(lit, "a*b.txt", kLit), "a*b.csv", kLitCopied),
+       .only = e2e::Only::Posix},
+      {.name = "literal name with a question mark",
+       .before = With(lit, "q?.txt", kLit),
+       .run = {.args = {"q?.txt"}},
+       .out = Summary("q?.txt", "q?.csv", {.InputCount = 2, .OutputCount = 2}),
+       .after = With(With(lit, "q?.txt", kLit), "q?.csv", kLitCopied),
+       .only = e2e::Only::Posix},
+      {.name = "literal double-byte name",
+       .before = {{"\x95\x5C.txt", kLit}},
+       .run = {.args = {"\x95\x5C.txt"}},
+       .out = Summary("\x95\x5C.txt", "\x95\x5C.csv", {.InputCount = 2, .OutputCount = 2}),
+       .after = {{"\x95\x5C.txt", kLit}, {"\x95\x5C.csv", kLitCopied}},
+       .only = e2e::Only::Posix},
+      {.name = "literal double-byte extension",
+       .before = {{"data.\x83\x5C", kLit}},
+       .run = {.args = {"data.\x83\x5C"}},
+       .out = Summary("data.\x83\x5C", "data.csv", {.InputCount = 2, .OutputCount = 2}),
+       .after = {{"data.\x83\x5C", kLit}, {"data.csv", kLitCopied}},
+       .only = e2e::Only::Posix},
+      {.name = "literal double-byte name and extension",
+       .before = {{"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", kLit}},
+       .run = {.args = {"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6"}},
+       .out = Summary("\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", "\x83\x5C\x83\x74\x83\x67.csv", {.InputCount = 2,
+                                                                                                    .OutputCount = 2}),
+       .after = {{"\x83\x5C\x83\x74\x83\x67.\x95\x5C\x8E\xA6", kLit},
         {"\x83\x5C\x83\x74\x83\x67.csv", kLitCopied}},
-       true},
+       .only = e2e::Only::Posix},
       // Names longer than the system takes: the input counts as missing, the
       // output as one that cannot be created.
-      {"input name the system refuses", lit, {{std::string(300, 'n')}},
-       Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)), "", 99, lit, true},
-      {"output name the system refuses", lit, {{"in.txt", std::string(300, 'n') + ".csv"}},
-       kCannotOverwrite, "", 99, lit, true},
+      {.name = "input name the system refuses",
+       .before = lit,
+       .run = {.args = {std::string(300, 'n')}},
+       .out = Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)),
+       .exitCode = 99,
+       .after = lit,
+       .only = e2e::Only::Posix},
+      {.name = "output name the system refuses",
+       .before = lit,
+       .run = {.args = {"in.txt", std::string(300, 'n') + ".csv"}},
+       .out = kCannotOverwrite,
+       .exitCode = 99,
+       .after = lit,
+       .only = e2e::Only::Posix},
       // An absolute path begins with "/" there too: one holding a second "/"
       // names the output.
-      {"absolute output path names the output", lit, {{"in.txt", "/OI1", kWorkdir + "/out.csv"}},
-       Summary("in.txt", kWorkdir + "/out.csv", 2, 0, 0, 0, 2), "", 0,
-       With(lit, "out.csv", "a\r\nc\r\n"), true},
+      {.name = "absolute output path names the output",
+       .before = lit,
+       .run = {.args = {"in.txt", "/OI1", kWorkdir + "/out.csv"}},
+       .out = Summary("in.txt", kWorkdir + "/out.csv", {.InputCount = 2, .OutputCount = 2}),
+       .after = With(lit, "out.csv", "a\r\nc\r\n"),
+       .only = e2e::Only::Posix},
 
       // "/" separates folders only where the platform says so.
-      {"slash joins the name part", {{"sub.dir/data", "x\n"}}, {{"sub.dir/data"}},
-       Summary("sub.dir/data", "sub.dir/data.csv", 1, 0, 0, 0, 1), "", 0,
-       {{"sub.dir/data", "x\n"}, {"sub.dir/data.csv", "x\r\n"}}, true},
-      {"slash is no separator", {{"sub.dir/data", "x\n"}}, {{"sub.dir/data"}},
-       Summary("sub.dir/data", "sub.csv", 1, 0, 0, 0, 1), "", 0,
-       {{"sub.dir/data", "x\n"}, {"sub.csv", "x\r\n"}}, false, true},
+      {.name = "slash joins the name part",
+       .before = {{"sub.dir/data", "x\n"}},
+       .run = {.args = {"sub.dir/data"}},
+       .out = Summary("sub.dir/data", "sub.dir/data.csv", {.InputCount = 1, .OutputCount = 1}),
+       .after = {{"sub.dir/data", "x\n"}, {"sub.dir/data.csv", "x\r\n"}},
+       .only = e2e::Only::Posix},
+      {.name = "slash is no separator",
+       .before = {{"sub.dir/data", "x\n"}},
+       .run = {.args = {"sub.dir/data"}},
+       .out = Summary("sub.dir/data", "sub.csv", {.InputCount = 1, .OutputCount = 1}),
+       .after = {{"sub.dir/data", "x\n"}, {"sub.csv", "x\r\n"}},
+       .only = e2e::Only::Windows},
   };
 
   // Standard output that takes no text: the usage screen's first full
@@ -193,48 +309,88 @@ std::vector<Case> Cases() {
   // closed at start becomes the current folder, opened for reading: a
   // handle that takes no writes.
   {
-    e2e::Run full{{}};
+    e2e::Run full;
     full.stdoutMode = e2e::Stdout::DevFull;
     cases.push_back(
-        {"stdout on a full disk", nine, full, "", Report(IoError(112)), 1, nine, false, true});
-    e2e::Run closed{{}};
+        {.name = "stdout on a full disk",
+         .before = nine,
+         .run = full,
+         .err = Report(IoError(112)),
+         .exitCode = 1,
+         .after = nine,
+         .only = e2e::Only::Windows});
+    e2e::Run closed;
     closed.stdoutMode = e2e::Stdout::Closed;
-    cases.push_back({"stdout closed", nine, closed, "", Report(IoError(105)), 1, nine, false, true});
+    cases.push_back({.name = "stdout closed",
+                     .before = nine,
+                     .run = closed,
+                     .err = Report(IoError(105)),
+                     .exitCode = 1,
+                     .after = nine,
+                     .only = e2e::Only::Windows});
   }
   // On POSIX the copy is made, and the summary's first full block fails. A
   // standard output closed at start never lands in a data file: writing it
   // fails, also for a refusal whose one line would only have been buffered.
   {
-    e2e::Run full{{"in.txt"}};
+    e2e::Run full{.args = {"in.txt"}};
     full.stdoutMode = e2e::Stdout::DevFull;
-    cases.push_back({"stdout on a full device after the copy", lit, full, "", Report(IoError(112)), 1,
-                     With(lit, "in.csv", kLitCopied), true});
-    e2e::Run closed{{"in.txt"}};
+    cases.push_back({.name = "stdout on a full device after the copy",
+                     .before = lit,
+                     .run = full,
+                     .err = Report(IoError(112)),
+                     .exitCode = 1,
+                     .after = With(lit, "in.csv", kLitCopied),
+                     .only = e2e::Only::Posix});
+    e2e::Run closed{.args = {"in.txt"}};
     closed.stdoutMode = e2e::Stdout::Closed;
-    cases.push_back({"stdout closed never lands in a data file", lit, closed, "",
-                     Report(IoError(105)), 1, With(lit, "in.csv", kLitCopied), true});
+    cases.push_back({.name = "stdout closed never lands in a data file",
+                     .before = lit,
+                     .run = closed,
+                     .err = Report(IoError(105)),
+                     .exitCode = 1,
+                     .after = With(lit, "in.csv", kLitCopied),
+                     .only = e2e::Only::Posix});
     closed.args = {"in.txt", "a", "b", "c", "d", "e", "f"};
-    cases.push_back({"stdout closed before a refusal", lit, closed, "", Report(IoError(105)), 1, lit,
-                     true});
+    cases.push_back({.name = "stdout closed before a refusal",
+                     .before = lit,
+                     .run = closed,
+                     .err = Report(IoError(105)),
+                     .exitCode = 1,
+                     .after = lit,
+                     .only = e2e::Only::Posix});
     // The same refusal redirected to a file is printed in full.
-    cases.push_back({"refusal printed in full when redirected", lit,
-                     {{"in.txt", "a", "b", "c", "d", "e", "f"}}, Line(cm::kTooManyParams), "", 99, lit,
-                     true});
+    cases.push_back({.name = "refusal printed in full when redirected",
+                     .before = lit,
+                     .run = {.args = {"in.txt", "a", "b", "c", "d", "e", "f"}},
+                     .out = Line(cm::kTooManyParams),
+                     .exitCode = 99,
+                     .after = lit,
+                     .only = e2e::Only::Posix});
   }
 
   // The overwrite question.
   const Files existing = With(in, "in.csv", "old");
   const struct {
     const char* answer;
-    bool confirms;
-  } answers[] = {{"y\r\n", true},  {"Y", true},     {"yes\r\n", false}, {" y\n", false},
-                 {"y \n", false},  {"\r\n", false}, {"", false},        {"Yes", false},
-                 {"y\x1A" "junk", true}, {"\x82\x78\r\n", false}};
+    bool confirms = false;
+  } answers[] = {{.answer = "y\r\n", .confirms = true},
+                 {.answer = "Y", .confirms = true},
+                 {.answer = "yes\r\n"},
+                 {.answer = " y\n"},
+                 {.answer = "y \n"},
+                 {.answer = "\r\n"},
+                 {.answer = ""},
+                 {.answer = "Yes"},
+                 {.answer = "y\x1A" "junk", .confirms = true},
+                 {.answer = "\x82\x78\r\n"}};
   for (const auto& a : answers) {
-    e2e::Run run{{"in.txt"}, e2e::Stdin::Bytes, a.answer};
-    Case c{"answer " + e2e::Escape(a.answer), existing, run, Question("in.csv"), "", 0, {}};
+    Case c{.name = "answer " + e2e::Escape(a.answer),
+           .before = existing,
+           .run = {.args = {"in.txt"}, .stdinMode = e2e::Stdin::Bytes, .stdinBytes = a.answer},
+           .out = Question("in.csv")};
     if (a.confirms) {
-      c.out += Summary("in.txt", "in.csv", 3, 0, 0, 0, 3);
+      c.out += Summary("in.txt", "in.csv", {.InputCount = 3, .OutputCount = 3});
       c.after = With(in, "in.csv", "a,b,c\r\nd,e\r\nf\r\n");
     } else {
       c.out += kGiveParamsAgain;
@@ -243,36 +399,60 @@ std::vector<Case> Cases() {
     }
     cases.push_back(c);
   }
-  cases.push_back({"no answer on empty stdin", existing, {{"in.txt"}}, Question("in.csv") + kGiveParamsAgain,
-                   "", 99, existing});
+  cases.push_back({.name = "no answer on empty stdin",
+                   .before = existing,
+                   .run = {.args = {"in.txt"}},
+                   .out = Question("in.csv") + kGiveParamsAgain,
+                   .exitCode = 99,
+                   .after = existing});
   // Wine gives a descriptor closed at start to the first file it opens
   // itself (the current folder), so a Windows process under Wine never
   // starts without a standard input.
-  cases.push_back({"closed stdin refuses", existing, {{"in.txt"}, e2e::Stdin::Closed},
-                   Question("in.csv") + kGiveParamsAgain, "", 99, existing, true});
+  cases.push_back({.name = "closed stdin refuses",
+                   .before = existing,
+                   .run = {.args = {"in.txt"}, .stdinMode = e2e::Stdin::Closed},
+                   .out = Question("in.csv") + kGiveParamsAgain,
+                   .exitCode = 99,
+                   .after = existing,
+                   .only = e2e::Only::Posix});
   {
     e2e::Run run = yes;
     run.args = {"in.txt", "in.txt"};
-    cases.push_back({"output is the input", in, run, Question("in.txt") + kCannotOverwrite, "", 99, in});
+    cases.push_back({.name = "output is the input",
+                     .before = in,
+                     .run = run,
+                     .out = Question("in.txt") + kCannotOverwrite,
+                     .exitCode = 99,
+                     .after = in});
     // Other spellings of the input: the refusal comes before anything is
     // cut. Letter case, "\" and the drive spell it only on Windows.
     const struct {
       std::string spelling;
-      bool windowsOnly;
-    } spellings[] = {{"./in.txt", false},
-                     {"IN.TXT", true},
-                     {".\\in.txt", true},
-                     {kWorkdir + "\\in.txt", true}};
+      e2e::Only only = e2e::Only::Anywhere;
+    } spellings[] = {{.spelling = "./in.txt"},
+                     {.spelling = "IN.TXT", .only = e2e::Only::Windows},
+                     {.spelling = ".\\in.txt", .only = e2e::Only::Windows},
+                     {.spelling = kWorkdir + "\\in.txt", .only = e2e::Only::Windows}};
     for (const auto& s : spellings) {
       run.args = {"in.txt", s.spelling};
-      cases.push_back({"output is the input as " + s.spelling, in, run,
-                       Question(s.spelling) + kCannotOverwrite, "", 99, in, false, s.windowsOnly});
+      cases.push_back({.name = "output is the input as " + s.spelling,
+                       .before = in,
+                       .run = run,
+                       .out = Question(s.spelling) + kCannotOverwrite,
+                       .exitCode = 99,
+                       .after = in,
+                       .only = s.only});
     }
     // The default output name of data.CSV is the input itself there.
     const Files upper = {{"data.CSV", "x\n"}};
     run.args = {"data.CSV"};
-    cases.push_back({"default output is the input in other case", upper, run,
-                     Question("data.csv") + kCannotOverwrite, "", 99, upper, false, true});
+    cases.push_back({.name = "default output is the input in other case",
+                     .before = upper,
+                     .run = run,
+                     .out = Question("data.csv") + kCannotOverwrite,
+                     .exitCode = 99,
+                     .after = upper,
+                     .only = e2e::Only::Windows});
   }
 
   // Help requests come before every other check.
@@ -281,7 +461,11 @@ std::vector<Case> Cases() {
         {"/?", "1", "2", "3", "4", "5", "6", "7"}}) {
     std::string name = "help";
     for (const auto& a : args) name += " " + a;
-    cases.push_back({name, nine, {args}, UsageScreen(""), "", 0, nine});
+    cases.push_back({.name = name,
+                     .before = nine,
+                     .run = {.args = args},
+                     .out = UsageScreen(""),
+                     .after = nine});
   }
   return cases;
 }
@@ -307,15 +491,18 @@ TEST(OverwriteQuestion, ShowsBeforeTheAnswerIsRead) {
     int exitCode;
     const char* output;
   } cases[] = {
-      {"y\n", Summary("in.txt", "in.csv", 1, 0, 0, 0, 1), 0, "a,b\r\n"},
-      {"n\n", kGiveParamsAgain, 99, "old"},
+      {.answer = "y\n",
+       .rest = Summary("in.txt", "in.csv", {.InputCount = 1, .OutputCount = 1}),
+       .exitCode = 0,
+       .output = "a,b\r\n"},
+      {.answer = "n\n", .rest = kGiveParamsAgain, .exitCode = 99, .output = "old"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(e2e::Escape(c.answer));
     const std::string dir = e2e::MakeWorkdir();
     e2e::WriteFile(dir + "/in.txt", input);
     e2e::WriteFile(dir + "/in.csv", "old");
-    e2e::Run run{{"in.txt"}};
+    e2e::Run run{.args = {"in.txt"}};
     run.answerAfterFirstLine = true;
     run.stdinBytes = c.answer;
     const e2e::Result r = e2e::RunIn(dir, run);

@@ -41,11 +41,11 @@ struct Locale {
 // nobody set), no locale variable at all, the built-in UTF-8 locale, and a
 // UTF-8 locale whose data is not installed: its name alone says UTF-8.
 const Locale kLocales[] = {
-    {"ja_JP.SJIS", {"LC_ALL=ja_JP.SJIS"}, false},
-    {"C", {"LC_ALL=C"}, true},
-    {"no locale", {}, true},
-    {"C.UTF-8", {"LANG=C.UTF-8"}, true},
-    {"xx_YY.UTF-8", {"LC_ALL=xx_YY.UTF-8"}, true},
+    {.name = "ja_JP.SJIS", .variables = {"LC_ALL=ja_JP.SJIS"}, .utf8 = false},
+    {.name = "C", .variables = {"LC_ALL=C"}, .utf8 = true},
+    {.name = "no locale", .variables = {}, .utf8 = true},
+    {.name = "C.UTF-8", .variables = {"LANG=C.UTF-8"}, .utf8 = true},
+    {.name = "xx_YY.UTF-8", .variables = {"LC_ALL=xx_YY.UTF-8"}, .utf8 = true},
 };
 
 using e2e::Case;
@@ -60,21 +60,22 @@ struct NameRow {
   const char* inUtf8;  // the output under a UTF-8 locale
 };
 const NameRow kNames[] = {
-    {"in.txt", "in.csv", "in.csv"},
+    {.input = "in.txt", .inSjis = "in.csv", .inUtf8 = "in.csv"},
     // あ is E3 81 82 and 上 ends in 8A: under code page 932 rules the last
     // of them is a lead byte, but no second byte is below 0x40, so the dot
     // and the slash after it keep their part.
-    {A_UTF8 ".txt", A_UTF8 ".csv", A_UTF8 ".csv"},
-    {URIAGE_UTF8 ".txt", URIAGE_UTF8 ".csv", URIAGE_UTF8 ".csv"},
-    {"2026.04." URIAGE_UTF8 "/ledger", "2026.04." URIAGE_UTF8 "/ledger.csv",
-     "2026.04." URIAGE_UTF8 "/ledger.csv"},
-    {DATA_UTF8 ".txt", DATA_UTF8 ".csv", DATA_UTF8 ".csv"},
-    {HYO_UTF8 ".txt", HYO_UTF8 ".csv", HYO_UTF8 ".csv"},
-    {"data." SO_UTF8, "data.csv", "data.csv"},
+    {.input = A_UTF8 ".txt", .inSjis = A_UTF8 ".csv", .inUtf8 = A_UTF8 ".csv"},
+    {.input = URIAGE_UTF8 ".txt", .inSjis = URIAGE_UTF8 ".csv", .inUtf8 = URIAGE_UTF8 ".csv"},
+    {.input = "2026.04." URIAGE_UTF8 "/ledger",
+     .inSjis = "2026.04." URIAGE_UTF8 "/ledger.csv",
+     .inUtf8 = "2026.04." URIAGE_UTF8 "/ledger.csv"},
+    {.input = DATA_UTF8 ".txt", .inSjis = DATA_UTF8 ".csv", .inUtf8 = DATA_UTF8 ".csv"},
+    {.input = HYO_UTF8 ".txt", .inSjis = HYO_UTF8 ".csv", .inUtf8 = HYO_UTF8 ".csv"},
+    {.input = "data." SO_UTF8, .inSjis = "data.csv", .inUtf8 = "data.csv"},
     // Shift-JIS names keep the code page 932 rules under ja_JP.SJIS: the 0x5C of 表
     // and ソ is their second byte. In UTF-8 it is a backslash.
-    {HYO_SJIS ".txt", HYO_SJIS ".csv", HYO_SJIS ".csv"},
-    {"data." SO_SJIS, "data.csv", "data." SO_SJIS ".csv"},
+    {.input = HYO_SJIS ".txt", .inSjis = HYO_SJIS ".csv", .inUtf8 = HYO_SJIS ".csv"},
+    {.input = "data." SO_SJIS, .inSjis = "data.csv", .inUtf8 = "data." SO_SJIS ".csv"},
 };
 
 std::vector<Case> CasesIn(const Locale& locale) {
@@ -90,14 +91,19 @@ std::vector<Case> CasesIn(const Locale& locale) {
       run.stdinMode = e2e::Stdin::Bytes;
       run.stdinBytes = answer;
     }
-    cases.push_back({std::string(locale.name) + ": " + name, std::move(before), run,
-                     std::move(out), std::move(err), exitCode, std::move(after)});
+    cases.push_back({.name = std::string(locale.name) + ": " + name,
+                     .before = std::move(before),
+                     .run = run,
+                     .out = std::move(out),
+                     .err = std::move(err),
+                     .exitCode = exitCode,
+                     .after = std::move(after)});
   };
 
   for (const NameRow& n : kNames) {
     const std::string output = locale.utf8 ? n.inUtf8 : n.inSjis;
     add(std::string("summary and output name of ") + e2e::Escape(n.input), {{n.input, kInput}},
-        {n.input}, e2e::Summary(n.input, output, 1, 0, 0, 0, 1), "", 0,
+        {n.input}, e2e::Summary(n.input, output, {.InputCount = 1, .OutputCount = 1}), "", 0,
         {{n.input, kInput}, {output, kCopied}});
   }
   add("usage screen", {}, {}, e2e::UsageScreen(""), "", 0, {});
@@ -109,7 +115,8 @@ std::vector<Case> CasesIn(const Locale& locale) {
   add("question refused", existing, {"in.txt"},
       e2e::Question("in.csv") + Line(cm::kGiveParamsAgain), "", 99, existing, "n\n");
   add("question confirmed", existing, {"in.txt"},
-      e2e::Question("in.csv") + e2e::Summary("in.txt", "in.csv", 1, 0, 0, 0, 1), "", 0,
+      e2e::Question("in.csv") + e2e::Summary("in.txt", "in.csv", {.InputCount = 1,
+                                                                  .OutputCount = 1}), "", 0,
       {{"in.txt", kInput}, {"in.csv", kCopied}}, "y\n");
   add("output cannot be created", {{"in.txt", kInput}}, {"in.txt", "no/such/dir.csv"},
       Line(am::kCannotOverwriteOutput), "", 99, {{"in.txt", kInput}});
@@ -143,25 +150,45 @@ std::vector<Case> LocaleVariableCases() {
     std::vector<std::string> variables;
     bool utf8;
   } rows[] = {
-      {"none set", {}, true},
-      {"LC_ALL alone", {"LC_ALL=C.UTF-8"}, true},
-      {"LC_ALL over LANG, C", {"LANG=C.UTF-8", "LC_ALL=C"}, true},
-      {"LC_ALL over LANG, Shift-JIS", {"LANG=C.UTF-8", "LC_ALL=ja_JP.SJIS"}, false},
-      {"POSIX", {"LC_ALL=POSIX"}, true},
-      {"LC_CTYPE over LANG, not installed", {"LANG=ja_JP.SJIS", "LC_CTYPE=xx_YY.utf8"}, true},
-      {"LC_CTYPE over LANG, C", {"LANG=ja_JP.SJIS", "LC_CTYPE=C"}, true},
-      {"LC_CTYPE over LANG, Shift-JIS", {"LANG=C", "LC_CTYPE=ja_JP.SJIS"}, false},
+      {.name = "none set", .variables = {}, .utf8 = true},
+      {.name = "LC_ALL alone", .variables = {"LC_ALL=C.UTF-8"}, .utf8 = true},
+      {.name = "LC_ALL over LANG, C", .variables = {"LANG=C.UTF-8", "LC_ALL=C"}, .utf8 = true},
+      {.name = "LC_ALL over LANG, Shift-JIS",
+       .variables = {"LANG=C.UTF-8", "LC_ALL=ja_JP.SJIS"},
+       .utf8 = false},
+      {.name = "POSIX", .variables = {"LC_ALL=POSIX"}, .utf8 = true},
+      {.name = "LC_CTYPE over LANG, not installed",
+       .variables = {"LANG=ja_JP.SJIS", "LC_CTYPE=xx_YY.utf8"},
+       .utf8 = true},
+      {.name = "LC_CTYPE over LANG, C",
+       .variables = {"LANG=ja_JP.SJIS", "LC_CTYPE=C"},
+       .utf8 = true},
+      {.name = "LC_CTYPE over LANG, Shift-JIS",
+       .variables = {"LANG=C", "LC_CTYPE=ja_JP.SJIS"},
+       .utf8 = false},
       // The locale named first wins even when its data is not installed.
-      {"LC_ALL over LC_CTYPE, not installed", {"LC_ALL=xx_YY.UTF-8", "LC_CTYPE=ja_JP.SJIS"}, true},
-      {"empty LC_ALL, LC_CTYPE", {"LC_ALL=", "LC_CTYPE=C.UTF-8"}, true},
+      {.name = "LC_ALL over LC_CTYPE, not installed",
+       .variables = {"LC_ALL=xx_YY.UTF-8", "LC_CTYPE=ja_JP.SJIS"},
+       .utf8 = true},
+      {.name = "empty LC_ALL, LC_CTYPE",
+       .variables = {"LC_ALL=", "LC_CTYPE=C.UTF-8"},
+       .utf8 = true},
       // An empty variable is no locale: the next one decides.
-      {"empty LC_ALL, LANG Shift-JIS", {"LC_ALL=", "LANG=ja_JP.SJIS"}, false},
-      {"empty LC_ALL, LANG not installed", {"LC_ALL=", "LANG=xx_YY.UTF-8"}, true},
-      {"LANG EUC-JP", {"LANG=ja_JP.eucJP"}, false},
-      {"LANG Shift-JIS", {"LANG=ja_JP.SJIS"}, false},
-      {"codeset with a modifier", {"LANG=xx_YY.Utf8@euro"}, true},
-      {"LC_MESSAGES no matter, empty LC_ALL", {"LC_MESSAGES=ja_JP.SJIS", "LC_ALL="}, true},
-      {"LC_MESSAGES no matter, LANG", {"LC_MESSAGES=C.UTF-8", "LANG=ja_JP.SJIS"}, false},
+      {.name = "empty LC_ALL, LANG Shift-JIS",
+       .variables = {"LC_ALL=", "LANG=ja_JP.SJIS"},
+       .utf8 = false},
+      {.name = "empty LC_ALL, LANG not installed",
+       .variables = {"LC_ALL=", "LANG=xx_YY.UTF-8"},
+       .utf8 = true},
+      {.name = "LANG EUC-JP", .variables = {"LANG=ja_JP.eucJP"}, .utf8 = false},
+      {.name = "LANG Shift-JIS", .variables = {"LANG=ja_JP.SJIS"}, .utf8 = false},
+      {.name = "codeset with a modifier", .variables = {"LANG=xx_YY.Utf8@euro"}, .utf8 = true},
+      {.name = "LC_MESSAGES no matter, empty LC_ALL",
+       .variables = {"LC_MESSAGES=ja_JP.SJIS", "LC_ALL="},
+       .utf8 = true},
+      {.name = "LC_MESSAGES no matter, LANG",
+       .variables = {"LC_MESSAGES=C.UTF-8", "LANG=ja_JP.SJIS"},
+       .utf8 = false},
   };
   std::vector<Case> cases;
   for (const auto& row : rows) {
@@ -172,7 +199,7 @@ std::vector<Case> LocaleVariableCases() {
     c.run.locale = row.variables;
     c.out = Line(T(am::kInputLabel) + T(cm::kFileMissing));
     c.exitCode = 99;
-    c.posixOnly = true;
+    c.only = e2e::Only::Posix;
     cases.push_back(c);
   }
   return cases;
@@ -190,25 +217,25 @@ INSTANTIATE_TEST_SUITE_P(Rows, LocaleVariables, testing::ValuesIn(LocaleVariable
 // Shift-JIS. é is E9 in code page 1252, a lead byte in 932.
 std::vector<Case> CodePageCases() {
   const struct {
-    int codePage;
+    e2e::Only only;
     const char* input;
     const char* output;
   } rows[] = {
-      {1252, "\xE9.txt", "\xE9.csv"},
-      {1252, "caf\xE9.dat.txt", "caf\xE9.dat.csv"},
-      {932, HYO_SJIS ".txt", HYO_SJIS ".csv"},
-      {932, "data." SO_SJIS, "data.csv"},
+      {.only = e2e::Only::WindowsCp1252, .input = "\xE9.txt", .output = "\xE9.csv"},
+      {.only = e2e::Only::WindowsCp1252, .input = "caf\xE9.dat.txt", .output = "caf\xE9.dat.csv"},
+      {.only = e2e::Only::WindowsCp932, .input = HYO_SJIS ".txt", .output = HYO_SJIS ".csv"},
+      {.only = e2e::Only::WindowsCp932, .input = "data." SO_SJIS, .output = "data.csv"},
   };
   std::vector<Case> cases;
   for (const auto& row : rows) {
     Case c;
-    c.name = "code page " + std::to_string(row.codePage) + " " + e2e::Escape(row.input);
+    c.name = std::string(row.only == e2e::Only::WindowsCp932 ? "code page 932 " : "code page 1252 ") +
+             e2e::Escape(row.input);
     c.before = {{row.input, kInput}};
     c.run.args = {row.input};
-    c.out = e2e::Summary(row.input, row.output, 1, 0, 0, 0, 1);
+    c.out = e2e::Summary(row.input, row.output, {.InputCount = 1, .OutputCount = 1});
     c.after = {{row.input, kInput}, {row.output, kCopied}};
-    c.windowsOnly = true;
-    c.codePage = row.codePage;
+    c.only = row.only;
     cases.push_back(c);
   }
   return cases;

@@ -12,6 +12,7 @@
 #include "conkit/messages.h"
 #include "runtime/charset.h"
 #include "runtime/messages.h"
+#include "tests/cases/extraction_model.h"
 #include "tests/e2e/harness.h"
 
 namespace e2e {
@@ -42,22 +43,26 @@ inline std::string T(const rt::Text& text) {
 inline std::string Line(std::string_view text) { return std::string(text) + "\r\n"; }
 inline std::string Line(const rt::Text& text) { return Line(T(text)); }
 
-// The seven summary lines for the given counters, padded to the width of
-// the input count.
-inline std::string Summary(const std::string& in, const std::string& out, std::int64_t input,
-                           std::int64_t skipped, std::int64_t invalid, std::int64_t unwritten,
-                           std::int64_t output) {
+// The summary's counts, named as the run counts them.
+using Counts = model::ExtractionCounts;
+
+// The seven summary lines for the given counts, padded to the width of the
+// input count.
+inline std::string Summary(const std::string& inName, const std::string& outName,
+                           const Counts& counts) {
   namespace m = app::msg;
+  const std::int64_t input = counts.InputCount;
   const std::size_t width = std::to_string(input).size();
   auto padded = [&](std::int64_t value) {
     std::string digits = std::to_string(value);
     return std::string(width > digits.size() ? width - digits.size() : 0, ' ') + digits;
   };
-  return Line(T(m::kSummaryInputFile) + in) + Line(T(m::kSummaryInputCount) + padded(input)) +
-         Line(T(m::kSummarySkipped) + padded(skipped)) +
-         Line(T(m::kSummaryInvalidSkip) + padded(invalid)) +
-         Line(T(m::kSummaryUnwritten) + padded(unwritten)) +
-         Line(T(m::kSummaryOutputCount) + padded(output)) + Line(T(m::kSummaryOutputFile) + out);
+  return Line(T(m::kSummaryInputFile) + inName) + Line(T(m::kSummaryInputCount) + padded(input)) +
+         Line(T(m::kSummarySkipped) + padded(counts.SkippedCount)) +
+         Line(T(m::kSummaryInvalidSkip) + padded(counts.InvalidSkipCount)) +
+         Line(T(m::kSummaryUnwritten) + padded(counts.UnwrittenCount)) +
+         Line(T(m::kSummaryOutputCount) + padded(counts.OutputCount)) +
+         Line(T(m::kSummaryOutputFile) + outName);
 }
 
 // The failure report of a file or console operation, location blanked.

@@ -18,7 +18,7 @@
 // the real one does: the program's handler runs, or std::bad_alloc is thrown.
 static void* Allocate(std::size_t size) {
   for (;;) {
-    if (os::faults::Fault f; !os::faults::Due(os::faults::Call::Alloc, &f)) {
+    if (os::faults::Fault f; !os::faults::CallFails(os::faults::Call::Alloc, &f)) {
       if (void* p = std::malloc(size != 0 ? size : 1)) return p;
     }
     std::new_handler handler = std::get_new_handler();

@@ -106,13 +106,13 @@ void Plant(const std::string& path, const std::string& bytes) {
 struct Scenario {
   const char* name;
   std::vector<std::string> args;
-  const char* input;   // the input file's name, or nullptr
+  const char* input = nullptr;  // the input file's name, or nullptr
   std::string inputBytes;
-  const char* output;  // the output file's name, or nullptr
-  const char* oldOutput;  // what the output holds before the run, or nullptr
-  const char* answer;  // standard input, or nullptr for none
-  e2e::Stdout out;
-  int cleanExit;
+  const char* output = nullptr;     // the output file's name, or nullptr
+  const char* oldOutput = nullptr;  // what the output holds before the run, or nullptr
+  const char* answer = nullptr;     // standard input, or nullptr for none
+  e2e::Stdout out = e2e::Stdout::File;
+  int cleanExit = 0;
 };
 
 std::string SmallInput() { return "id,name,price\r\n1,apple,100\r\n2,pear,\x95\x5C\r\n3,,7\n"; }
@@ -134,21 +134,44 @@ std::string WideInput() {
 
 std::vector<Scenario> Scenarios() {
   return {
-      {"PlainCopyStdoutToFile", {"in.txt"}, "in.txt", SmallInput(), "in.csv", nullptr, nullptr,
-       e2e::Stdout::File, 0},
-      {"PlainCopyStdoutToPipe", {"in.txt"}, "in.txt", SmallInput(), "in.csv", nullptr, nullptr,
-       e2e::Stdout::Pipe, 0},
-      {"AllOptionsOver600KB",
-       {"wide.txt", "/SL2", "/SI1", "/OL280", "/OI3", "wide.out"},
-       "wide.txt", WideInput(), "wide.out", nullptr, nullptr, e2e::Stdout::File, 0},
-      {"OverwriteAnsweredY", {"in.txt"}, "in.txt", SmallInput(), "in.csv", "old", "Y\r\n",
-       e2e::Stdout::File, 0},
-      {"OverwriteRefused", {"in.txt"}, "in.txt", SmallInput(), "in.csv", "old", "n\n", e2e::Stdout::File,
-       99},
-      {"UsageScreen", {}, nullptr, "", nullptr, nullptr, nullptr, e2e::Stdout::File, 0},
-      {"UsageScreenToPipe", {"/?"}, nullptr, "", nullptr, nullptr, nullptr, e2e::Stdout::Pipe, 0},
-      {"GuardRefusesEmptyInput", {"empty.txt"}, "empty.txt", "", "empty.csv", nullptr, nullptr,
-       e2e::Stdout::File, 99},
+      {.name = "PlainCopyStdoutToFile",
+       .args = {"in.txt"},
+       .input = "in.txt",
+       .inputBytes = SmallInput(),
+       .output = "in.csv"},
+      {.name = "PlainCopyStdoutToPipe",
+       .args = {"in.txt"},
+       .input = "in.txt",
+       .inputBytes = SmallInput(),
+       .output = "in.csv",
+       .out = e2e::Stdout::Pipe},
+      {.name = "AllOptionsOver600KB",
+       .args = {"wide.txt", "/SL2", "/SI1", "/OL280", "/OI3", "wide.out"},
+       .input = "wide.txt",
+       .inputBytes = WideInput(),
+       .output = "wide.out"},
+      {.name = "OverwriteAnsweredY",
+       .args = {"in.txt"},
+       .input = "in.txt",
+       .inputBytes = SmallInput(),
+       .output = "in.csv",
+       .oldOutput = "old",
+       .answer = "Y\r\n"},
+      {.name = "OverwriteRefused",
+       .args = {"in.txt"},
+       .input = "in.txt",
+       .inputBytes = SmallInput(),
+       .output = "in.csv",
+       .oldOutput = "old",
+       .answer = "n\n",
+       .cleanExit = 99},
+      {.name = "UsageScreen", .args = {}},
+      {.name = "UsageScreenToPipe", .args = {"/?"}, .out = e2e::Stdout::Pipe},
+      {.name = "GuardRefusesEmptyInput",
+       .args = {"empty.txt"},
+       .input = "empty.txt",
+       .output = "empty.csv",
+       .cleanExit = 99},
   };
 }
 
@@ -163,17 +186,26 @@ struct Injected {
 // An I/O error of the medium: EIO, shown by its number, on POSIX; the
 // device's own error on Windows.
 Injected IoFault() {
-  if (e2e::WindowsTarget()) return {"=1117", {1117, false}};
-  return {"=5!", {5, true}};
+  if (e2e::WindowsTarget()) return {.plan = "=1117", .error = {.number = 1117}};
+  return {.plan = "=5!", .error = {.number = 5, .native = true}};
+}
+
+// A Windows error number as the plan spells it, with the bytes a write
+// takes first (`partial`, "/60"); the report names that number.
+Injected Planned(int number, const char* partial = "") {
+  return {.plan = "=" + std::to_string(number) + partial, .error = {.number = number}};
 }
 
 std::vector<Injected> Errors(char kind) {
-  const Injected access{"=5", {5, false}}, sharing{"=32", {32, false}}, full{"=112", {112, false}},
-      pipe{"=109", {109, false}}, handle{"=6", {6, false}}, notOpen{"=105", {105, false}},
-      missing{"=2", {2, false}}, io = IoFault();
+  namespace err = rt::err;
+  const Injected access = Planned(err::kAccessDenied), sharing = Planned(err::kSharingViolation),
+                 full = Planned(err::kDiskFull), pipe = Planned(err::kBrokenPipe),
+                 handle = Planned(err::kInvalidHandle), notOpen = Planned(err::kNotOpenForOutput),
+                 missing = Planned(err::kFileNotFound), io = IoFault();
   // A write the system completes only in part: 60 bytes into a block, and
   // 60 bytes into the 33rd.
-  const Injected shortWrite{"=112/60", {112, false}}, longShortWrite{"=112/4156", {112, false}};
+  const Injected shortWrite = Planned(err::kDiskFull, "/60"),
+                 longShortWrite = Planned(err::kDiskFull, "/4156");
   std::vector<Injected> e;
   switch (kind) {
     case 'L': e = {access, io}; break;
@@ -185,13 +217,13 @@ std::vector<Injected> Errors(char kind) {
     case 'X': e = {io, full, handle}; break;
     case 'K': e = {full, pipe, notOpen, shortWrite, access, io}; break;
     case 'I': e = {io, access, handle, pipe}; break;
-    case 'M': e = {{"", {}}}; break;
+    case 'M': e = {{.plan = ""}}; break;
     default: break;
   }
   if (FullSweep() && kind != 'M') {
     // Rarer numbers: too many open files, no memory for the call, an
     // invalid name, a lock held by another program.
-    for (int n : {4, 8, 123, 33}) e.push_back({"=" + std::to_string(n), {n, false}});
+    for (int n : {4, 8, 123, 33}) e.push_back(Planned(n));
   }
   return e;
 }

@@ -24,6 +24,7 @@ namespace cm = conkit::msg;
 
 using e2e::IoError;
 using e2e::Line;
+using e2e::Summary;
 
 std::string FaultyExe() {
   const char* exe = std::getenv("ROWPLUCK_FAULTY_EXE");
@@ -51,11 +52,11 @@ struct FaultCase {
   const char* name;
   const char* faults;
   std::vector<std::string> args;
-  bool outputExists;  // in.csv exists before, holding "old"; the answer is y
+  bool outputExists = false;  // in.csv exists before, holding "old"; the answer is y
   std::string out;
   std::string err;
-  int exitCode;
-  const char* inCsv;  // in.csv afterwards; nullptr when it must not exist
+  int exitCode = 0;
+  const char* inCsv = nullptr;  // in.csv afterwards; nullptr when it must not exist
   bool stdoutOnFullDevice = false;
 };
 
@@ -66,49 +67,129 @@ std::vector<FaultCase> Cases() {
   // what failed; POSIX refuses a name it cannot reach as missing.
   const FaultCase inputLookup =
       e2e::WindowsTarget()
-          ? FaultCase{"input lookup fails", "lookup:1=206", {"in.txt"}, false, "",
-                      Report(IoError(206)), 1, nullptr}
-          : FaultCase{"input lookup fails", "lookup:1=206", {"in.txt"}, false,
-                      Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)), "", 99, nullptr};
+          ? FaultCase{.name = "input lookup fails",
+                      .faults = "lookup:1=206",
+                      .args = {"in.txt"},
+                      .err = Report(IoError(206)),
+                      .exitCode = 1}
+          : FaultCase{.name = "input lookup fails",
+                      .faults = "lookup:1=206",
+                      .args = {"in.txt"},
+                      .out = Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)),
+                      .exitCode = 99};
   return {
       inputLookup,
       // The output's lookup may hide an existing file: never a refusal, and
       // nothing is cut.
-      {"output lookup fails", "lookup:2=206", {"in.txt"}, true, "", Report(IoError(206)), 1, "old"},
-      {"size query fails", "size:1=5", {"in.txt"}, false, "", Report(e2e::T(rt::msg::kAccessDenied)), 1,
-       nullptr},
-      {"opening the input fails", "open:1=32", {"in.txt"}, false, "", Report(IoError(32)), 1,
-       nullptr},
-      {"creating the output fails", "create:1=5", {"in.txt"}, false,
-       Line(am::kCannotOverwriteOutput), "", 99, nullptr},
-      {"reading the input fails", "read:1=5!", {"in.txt"}, false, "", Report(IoError(5)), 1, ""},
-      {"writing the output fails", "write:1=112", {"in.txt"}, false, "", Report(IoError(112)), 1,
-       ""},
-      {"closing the input fails", "close:1=5", {"in.txt"}, false, "",
-       Report(e2e::T(rt::msg::kAccessDenied)), 1, ""},
-      {"closing the output fails", "close:2=5", {"in.txt"}, false, "",
-       Report(e2e::T(rt::msg::kAccessDenied)), 1, kCopied.c_str()},
-      {"writing the summary fails", "console:1=112", {"in.txt"}, false, "", Report(IoError(112)), 1,
-       kCopied.c_str()},
-      {"reading the answer fails", "stdin:1=5!", {"in.txt"}, true, question, Report(IoError(5)), 1,
-       "old"},
+      {.name = "output lookup fails",
+       .faults = "lookup:2=206",
+       .args = {"in.txt"},
+       .outputExists = true,
+       .err = Report(IoError(206)),
+       .exitCode = 1,
+       .inCsv = "old"},
+      {.name = "size query fails",
+       .faults = "size:1=5",
+       .args = {"in.txt"},
+       .err = Report(e2e::T(rt::msg::kAccessDenied)),
+       .exitCode = 1},
+      {.name = "opening the input fails",
+       .faults = "open:1=32",
+       .args = {"in.txt"},
+       .err = Report(IoError(32)),
+       .exitCode = 1},
+      {.name = "creating the output fails",
+       .faults = "create:1=5",
+       .args = {"in.txt"},
+       .out = Line(am::kCannotOverwriteOutput),
+       .exitCode = 99},
+      {.name = "reading the input fails",
+       .faults = "read:1=5!",
+       .args = {"in.txt"},
+       .err = Report(IoError(5)),
+       .exitCode = 1,
+       .inCsv = ""},
+      {.name = "writing the output fails",
+       .faults = "write:1=112",
+       .args = {"in.txt"},
+       .err = Report(IoError(112)),
+       .exitCode = 1,
+       .inCsv = ""},
+      {.name = "closing the input fails",
+       .faults = "close:1=5",
+       .args = {"in.txt"},
+       .err = Report(e2e::T(rt::msg::kAccessDenied)),
+       .exitCode = 1,
+       .inCsv = ""},
+      {.name = "closing the output fails",
+       .faults = "close:2=5",
+       .args = {"in.txt"},
+       .err = Report(e2e::T(rt::msg::kAccessDenied)),
+       .exitCode = 1,
+       .inCsv = kCopied.c_str()},
+      {.name = "writing the summary fails",
+       .faults = "console:1=112",
+       .args = {"in.txt"},
+       .err = Report(IoError(112)),
+       .exitCode = 1,
+       .inCsv = kCopied.c_str()},
+      {.name = "reading the answer fails",
+       .faults = "stdin:1=5!",
+       .args = {"in.txt"},
+       .outputExists = true,
+       .out = question,
+       .err = Report(IoError(5)),
+       .exitCode = 1,
+       .inCsv = "old"},
+      // A writer that has gone ends what is read from it, on every build:
+      // an input read to a broken pipe is a short input, and an answer an
+      // empty one.
+      {.name = "a broken pipe ends the input",
+       .faults = "read:1=109",
+       .args = {"in.txt"},
+       .out = Summary("in.txt", "in.csv", {}),
+       .inCsv = ""},
+      {.name = "a broken pipe ends the answer",
+       .faults = "stdin:1=109",
+       .args = {"in.txt"},
+       .outputExists = true,
+       .out = question + Line(cm::kGiveParamsAgain),
+       .exitCode = 99,
+       .inCsv = "old"},
       // Standard output on a full device: writing out the question fails
       // first, and that failure is the one reported, not the later one of
       // opening the input.
-      {"writing out the question fails before the input's open", "open:1=5", {"in.txt"}, true, "",
-       Report(IoError(112)), 1, "old", true},
+      {.name = "writing out the question fails before the input's open",
+       .faults = "open:1=5",
+       .args = {"in.txt"},
+       .outputExists = true,
+       .err = Report(IoError(112)),
+       .exitCode = 1,
+       .inCsv = "old",
+       .stdoutOnFullDevice = true},
       // A plan with a slip would run without the fault it means: the test
       // build refuses it before anything else, naming the entry.
-      {"a plan naming no kind of call", "raed:1=5", {"in.txt"}, false, "", SeamRefuses("raed:1=5"),
-       125, nullptr},
-      {"a plan with a piece after its entry", "read:1=5,write:2=112x", {"in.txt"}, false, "",
-       SeamRefuses("write:2=112x"), 125, nullptr},
-      {"a plan entry without its count", "read:1=5,close", {"in.txt"}, false, "",
-       SeamRefuses("close"), 125, nullptr},
+      {.name = "a plan naming no kind of call",
+       .faults = "raed:1=5",
+       .args = {"in.txt"},
+       .err = SeamRefuses("raed:1=5"),
+       .exitCode = 125},
+      {.name = "a plan with a piece after its entry",
+       .faults = "read:1=5,write:2=112x",
+       .args = {"in.txt"},
+       .err = SeamRefuses("write:2=112x"),
+       .exitCode = 125},
+      {.name = "a plan entry without its count",
+       .faults = "read:1=5,close",
+       .args = {"in.txt"},
+       .err = SeamRefuses("close"),
+       .exitCode = 125},
       // Writing out the console at the end is the one failure that is
       // ignored: the refusal still ends with 99.
-      {"refusal message cannot be written", "console:1=112", {"in.txt", "1", "2", "3", "4", "5", "6"},
-       false, "", "", 99, nullptr},
+      {.name = "refusal message cannot be written",
+       .faults = "console:1=112",
+       .args = {"in.txt", "1", "2", "3", "4", "5", "6"},
+       .exitCode = 99},
   };
 }
 
@@ -164,13 +245,15 @@ TEST(FaultsMidway, FailureKeepsWholeBlocksOnly) {
     const char* faults;
     long length;  // the output's exact length, or kAnyWholeBlocks
   } rows[] = {
-      {"read fails", "read:3=5", kAnyWholeBlocks},
-      {"first write fails", "write:1=112", kAnyWholeBlocks},
-      {"second write fails", "write:2=112", kAnyWholeBlocks},
-      {"third write fails", "write:3=112", kAnyWholeBlocks},
-      {"first write short", "write:1=112/60", 0},
-      {"second write short keeps the first buffer", "write:2=112/60", 262144},
-      {"third write short keeps two buffers", "write:3=112/60", 524288},
+      {.name = "read fails", .faults = "read:3=5", .length = kAnyWholeBlocks},
+      {.name = "first write fails", .faults = "write:1=112", .length = kAnyWholeBlocks},
+      {.name = "second write fails", .faults = "write:2=112", .length = kAnyWholeBlocks},
+      {.name = "third write fails", .faults = "write:3=112", .length = kAnyWholeBlocks},
+      {.name = "first write short", .faults = "write:1=112/60", .length = 0},
+      {.name = "second write short keeps the first buffer",
+       .faults = "write:2=112/60",
+       .length = 262144},
+      {.name = "third write short keeps two buffers", .faults = "write:3=112/60", .length = 524288},
   };
   for (const char* lineEnd : {"\n", "\r\n"}) {
     std::string input, expected;

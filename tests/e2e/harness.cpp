@@ -355,11 +355,30 @@ void ExpectFolderHolds(const std::string& dir, const Files& expected, bool hostN
     if (!expected.count(name)) ADD_FAILURE() << "unexpected file " << Escape(name);
 }
 
+Only WindowsIn(int codePage) {
+  if (codePage == 932) return Only::WindowsCp932;
+  if (codePage == 1252) return Only::WindowsCp1252;
+  ADD_FAILURE() << "no case runs in code page " << codePage;
+  return Only::Windows;
+}
+
 void Check(const Case& c) {
-  if (c.posixOnly && WindowsTarget()) GTEST_SKIP() << "POSIX only";
-  if (c.windowsOnly && !WindowsTarget()) GTEST_SKIP() << "Windows only";
-  if (c.codePage != 0 && (!WindowsTarget() || c.codePage != WindowsCodePage()))
-    GTEST_SKIP() << "the Windows build in code page " << c.codePage;
+  switch (c.only) {
+    case Only::Anywhere: break;
+    case Only::Posix:
+      if (WindowsTarget()) GTEST_SKIP() << "POSIX only";
+      break;
+    case Only::Windows:
+      if (!WindowsTarget()) GTEST_SKIP() << "Windows only";
+      break;
+    case Only::WindowsCp932:
+    case Only::WindowsCp1252: {
+      const int codePage = c.only == Only::WindowsCp932 ? 932 : 1252;
+      if (!WindowsTarget() || WindowsCodePage() != codePage)
+        GTEST_SKIP() << "the Windows build in code page " << codePage;
+      break;
+    }
+  }
   const std::string dir = MakeWorkdir();
   const bool hostNames = c.run.hostArgs;
   for (const auto& [name, bytes] : c.before) {

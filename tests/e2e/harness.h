@@ -113,6 +113,13 @@ Result RunIn(const std::string& dir, const Run& run);
 // the program spells them, or as the host does when run.hostArgs is set.
 // kWorkdir, in an argument or in `out`, stands for the case's folder as the
 // program spells it (Z:\tmp\... for the Windows build).
+// Where a case runs: on both builds, on one of them, or on the Windows
+// build in one ANSI code page.
+enum class Only { Anywhere, Posix, Windows, WindowsCp932, WindowsCp1252 };
+
+// The Windows build in `codePage` (932 or 1252).
+Only WindowsIn(int codePage);
+
 struct Case {
   std::string name;
   Files before;
@@ -121,9 +128,7 @@ struct Case {
   std::string err;  // the failure report with its location blanked
   int exitCode = 0;
   Files after;  // every file in the folder afterwards
-  bool posixOnly = false;
-  bool windowsOnly = false;
-  int codePage = 0;  // the Windows build only in this ANSI code page (0: any)
+  Only only = Only::Anywhere;
 };
 
 inline const std::string kWorkdir = "<workdir>";

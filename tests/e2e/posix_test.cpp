@@ -29,7 +29,7 @@ using e2e::Line;
 using e2e::Question;
 
 std::string Summary(const std::string& in, const std::string& out, std::int64_t lines) {
-  return e2e::Summary(in, out, lines, 0, 0, 0, lines);
+  return e2e::Summary(in, out, {.InputCount = lines, .OutputCount = lines});
 }
 
 const std::string kInput = "a,b\r\nc,d\r\n";
@@ -176,12 +176,14 @@ TEST_F(Posix, TheNameNoticeFollowsTheExecutableFile) {
     bool link;  // a symbolic link to the original, otherwise a copy
     const char* notice;
   } cases[] = {
-      {"rowpluck", true, ""},
-      {"rowpluck", false, ""},
-      {"ROWPLUCK", false, ""},
-      {"extract", true, ""},
-      {"extract", false, " ( \"extract\" is not original name )"},
-      {"Rowpluck.exe", false, " ( \"Rowpluck.exe\" is not original name )"},
+      {.name = "rowpluck", .link = true, .notice = ""},
+      {.name = "rowpluck", .link = false, .notice = ""},
+      {.name = "ROWPLUCK", .link = false, .notice = ""},
+      {.name = "extract", .link = true, .notice = ""},
+      {.name = "extract", .link = false, .notice = " ( \"extract\" is not original name )"},
+      {.name = "Rowpluck.exe",
+       .link = false,
+       .notice = " ( \"Rowpluck.exe\" is not original name )"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.link ? " (link)" : " (copy)"));
@@ -218,7 +220,7 @@ struct ShellCase {
   std::string command;
   bool utf8;  // the spelling of the expected texts
   std::function<std::string()> out;
-  int exitCode;
+  int exitCode = 0;
   e2e::Files after;
 };
 
@@ -237,91 +239,160 @@ std::vector<ShellCase> ShellCases() {
   auto usage = [] { return e2e::UsageScreen(""); };
   return {
       // A name's folder and extension, whatever the locale.
-      {"folder kept under C", ledgerIn, "LC_ALL=C Rowpluck " + ledger, true,
-       [=] { return Summary(ledger, ledger + ".csv", 2, 0, 0, 0, 2); }, 0,
-       with(ledgerIn, ledger + ".csv", copied)},
-      {"folder kept under ja_JP.SJIS", ledgerIn, "LC_ALL=ja_JP.SJIS Rowpluck " + ledger, false,
-       [=] { return Summary(ledger, ledger + ".csv", 2, 0, 0, 0, 2); }, 0,
-       with(ledgerIn, ledger + ".csv", copied)},
-      {"folder kept under C.UTF-8", ledgerIn, "LC_ALL=C.UTF-8 Rowpluck " + ledger, true,
-       [=] { return Summary(ledger, ledger + ".csv", 2, 0, 0, 0, 2); }, 0,
-       with(ledgerIn, ledger + ".csv", copied)},
-      {"extension kept under C", {{URIAGE ".txt", in}}, "LC_ALL=C Rowpluck " URIAGE ".txt", true,
-       [=] { return Summary(URIAGE ".txt", URIAGE ".csv", 2, 0, 0, 0, 2); }, 0,
-       {{URIAGE ".txt", in}, {URIAGE ".csv", copied}}},
-      {"extension kept under ja_JP.SJIS", {{URIAGE ".txt", in}},
-       "LC_ALL=ja_JP.SJIS Rowpluck " URIAGE ".txt", false,
-       [=] { return Summary(URIAGE ".txt", URIAGE ".csv", 2, 0, 0, 0, 2); }, 0,
-       {{URIAGE ".txt", in}, {URIAGE ".csv", copied}}},
+      {.name = "folder kept under C",
+       .before = ledgerIn,
+       .command = "LC_ALL=C Rowpluck " + ledger,
+       .utf8 = true,
+       .out = [=] { return Summary(ledger, ledger + ".csv", {.InputCount = 2, .OutputCount = 2}); },
+       .after = with(ledgerIn, ledger + ".csv", copied)},
+      {.name = "folder kept under ja_JP.SJIS",
+       .before = ledgerIn,
+       .command = "LC_ALL=ja_JP.SJIS Rowpluck " + ledger,
+       .utf8 = false,
+       .out = [=] { return Summary(ledger, ledger + ".csv", {.InputCount = 2, .OutputCount = 2}); },
+       .after = with(ledgerIn, ledger + ".csv", copied)},
+      {.name = "folder kept under C.UTF-8",
+       .before = ledgerIn,
+       .command = "LC_ALL=C.UTF-8 Rowpluck " + ledger,
+       .utf8 = true,
+       .out = [=] { return Summary(ledger, ledger + ".csv", {.InputCount = 2, .OutputCount = 2}); },
+       .after = with(ledgerIn, ledger + ".csv", copied)},
+      {.name = "extension kept under C",
+       .before = {{URIAGE ".txt", in}},
+       .command = "LC_ALL=C Rowpluck " URIAGE ".txt",
+       .utf8 = true,
+       .out = [=] { return Summary(URIAGE ".txt", URIAGE ".csv", {.InputCount = 2,
+                                                                  .OutputCount = 2}); },
+       .after = {{URIAGE ".txt", in}, {URIAGE ".csv", copied}}},
+      {.name = "extension kept under ja_JP.SJIS",
+       .before = {{URIAGE ".txt", in}},
+       .command = "LC_ALL=ja_JP.SJIS Rowpluck " URIAGE ".txt",
+       .utf8 = false,
+       .out = [=] { return Summary(URIAGE ".txt", URIAGE ".csv", {.InputCount = 2,
+                                                                  .OutputCount = 2}); },
+       .after = {{URIAGE ".txt", in}, {URIAGE ".csv", copied}}},
 
       // The question through a pipe comes out once, as the first line.
       // (Once head has gone, what follows fails with the report: 2> hides it.)
-      {"question through head, y", existing,
-       "echo y | Rowpluck in.txt out.csv 2>/dev/null | head -1", true,
-       [] { return Question("out.csv"); }, 0, with(existing, "out.csv", copied)},
-      {"question through head, n", existing,
-       "echo n | Rowpluck in.txt out.csv 2>/dev/null | head -1", true,
-       [] { return Question("out.csv"); }, 0, existing},
+      {.name = "question through head, y",
+       .before = existing,
+       .command = "echo y | Rowpluck in.txt out.csv 2>/dev/null | head -1",
+       .utf8 = true,
+       .out = [] { return Question("out.csv"); },
+       .after = with(existing, "out.csv", copied)},
+      {.name = "question through head, n",
+       .before = existing,
+       .command = "echo n | Rowpluck in.txt out.csv 2>/dev/null | head -1",
+       .utf8 = true,
+       .out = [] { return Question("out.csv"); },
+       .after = existing},
       // The answer is typed only once the question has been read.
-      {"question seen before the answer", existing,
-       "coproc R { Rowpluck in.txt out.csv; }; IFS= read -r -t 10 q <&\"${R[0]}\"; "
+      {.name = "question seen before the answer",
+       .before = existing,
+       .command = "coproc R { Rowpluck in.txt out.csv; }; IFS= read -r -t 10 q <&\"${R[0]}\"; "
        "echo \"seen: $q\"; echo y >&\"${R[1]}\"; cat <&\"${R[0]}\"; wait",
-       true,
-       [] { return "seen: " + Question("out.csv").substr(0, Question("out.csv").size() - 1) +
-                   "\n" + Summary("in.txt", "out.csv", 2, 0, 0, 0, 2); },
-       0, with(existing, "out.csv", copied)},
+       .utf8 = true,
+       .out = [] { return "seen: " + Question("out.csv").substr(0, Question("out.csv").size() - 1) +
+                   "\n" + Summary("in.txt", "out.csv", {.InputCount = 2, .OutputCount = 2}); },
+       .after = with(existing, "out.csv", copied)},
 
       // Streams as input: read once, to their end.
-      {"standard input from a pipe", input, "cat in.txt | Rowpluck /dev/stdin /SL1 out.csv", true,
-       [] { return Summary("/dev/stdin", "out.csv", 2, 1, 0, 0, 1); }, 0,
-       with(input, "out.csv", "c,d\r\n")},
-      {"process substitution", input, "Rowpluck <(cat in.txt) out.csv", true,
-       [] { return Summary("/dev/fd/63", "out.csv", 2, 0, 0, 0, 2); }, 0,
-       with(input, "out.csv", copied)},
+      {.name = "standard input from a pipe",
+       .before = input,
+       .command = "cat in.txt | Rowpluck /dev/stdin /SL1 out.csv",
+       .utf8 = true,
+       .out = [] { return Summary("/dev/stdin", "out.csv", {.InputCount = 2,
+                                                            .SkippedCount = 1,
+                                                            .OutputCount = 1}); },
+       .after = with(input, "out.csv", "c,d\r\n")},
+      {.name = "process substitution",
+       .before = input,
+       .command = "Rowpluck <(cat in.txt) out.csv",
+       .utf8 = true,
+       .out = [] { return Summary("/dev/fd/63", "out.csv", {.InputCount = 2, .OutputCount = 2}); },
+       .after = with(input, "out.csv", copied)},
       // The writer comes after the reader has opened the FIFO.
-      {"FIFO with a writer", input,
-       "mkfifo f; Rowpluck f out.csv & sleep 0.3; timeout 10 cp in.txt f; wait $!; s=$?; rm f; "
+      {.name = "FIFO with a writer",
+       .before = input,
+       .command = "mkfifo f; Rowpluck f out.csv & sleep 0.3; timeout 10 cp in.txt f; wait $!; s=$?; rm f; "
        "exit $s",
-       true, [] { return Summary("f", "out.csv", 2, 0, 0, 0, 2); }, 0,
-       with(input, "out.csv", copied)},
-      {"empty pipe", input, "printf '' | Rowpluck /dev/stdin out.csv", true,
-       [] { return Summary("/dev/stdin", "out.csv", 0, 0, 0, 0, 0); }, 0,
-       with(input, "out.csv", "")},
+       .utf8 = true,
+       .out = [] { return Summary("f", "out.csv", {.InputCount = 2, .OutputCount = 2}); },
+       .after = with(input, "out.csv", copied)},
+      {.name = "empty pipe",
+       .before = input,
+       .command = "printf '' | Rowpluck /dev/stdin out.csv",
+       .utf8 = true,
+       .out = [] { return Summary("/dev/stdin", "out.csv", {}); },
+       .after = with(input, "out.csv", "")},
       // The answer would come from the data: refused, and no byte taken.
-      {"standard input with an existing output", existing,
-       "cat in.txt | { Rowpluck /dev/stdin out.csv; echo \"exit $?\"; cat; }", true,
-       [=] { return Question("out.csv") + Line(cm::kGiveParamsAgain) + "exit 99\n" + in; }, 0,
-       existing},
+      {.name = "standard input with an existing output",
+       .before = existing,
+       .command = "cat in.txt | { Rowpluck /dev/stdin out.csv; echo \"exit $?\"; cat; }",
+       .utf8 = true,
+       .out = [=] { return Question("out.csv") + Line(cm::kGiveParamsAgain) + "exit 99\n" + in; },
+       .after = existing},
       // A regular file opened again by name reads from its own start: the
       // answer taken from standard input costs the run no byte.
-      {"the input file on standard input too", with(existing, "in.txt", "y\r\nc,d\r\n"),
-       "Rowpluck in.txt out.csv < in.txt", true,
-       [=] { return Question("out.csv") + Summary("in.txt", "out.csv", 2, 0, 0, 0, 2); }, 0,
-       {{"in.txt", "y\r\nc,d\r\n"}, {"out.csv", "y\r\nc,d\r\n"}}},
+      {.name = "the input file on standard input too",
+       .before = with(existing, "in.txt", "y\r\nc,d\r\n"),
+       .command = "Rowpluck in.txt out.csv < in.txt",
+       .utf8 = true,
+       .out = [=] { return Question("out.csv") + Summary("in.txt", "out.csv", {.InputCount = 2,
+                                                                               .OutputCount = 2}); },
+       .after = {{"in.txt", "y\r\nc,d\r\n"}, {"out.csv", "y\r\nc,d\r\n"}}},
 
-      {"standard input redirected from a file, output named", input,
-       "Rowpluck /dev/stdin out.csv < in.txt", true,
-       [] { return Summary("/dev/stdin", "out.csv", 2, 0, 0, 0, 2); }, 0,
-       with(input, "out.csv", copied)},
+      {.name = "standard input redirected from a file, output named",
+       .before = input,
+       .command = "Rowpluck /dev/stdin out.csv < in.txt",
+       .utf8 = true,
+       .out = [] { return Summary("/dev/stdin", "out.csv", {.InputCount = 2, .OutputCount = 2}); },
+       .after = with(input, "out.csv", copied)},
 
       // No locale at all: UTF-8, readable and found by grep.
-      {"no locale at all", input, "env -i \"$(command -v Rowpluck)\" none.txt", true,
-       [] { return Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)); }, 99, input},
-      {"grep in a UTF-8 script", input, "Rowpluck in.txt | grep 出力件数", true,
-       [] {
+      {.name = "no locale at all",
+       .before = input,
+       .command = "env -i \"$(command -v Rowpluck)\" none.txt",
+       .utf8 = true,
+       .out = [] { return Line(e2e::T(am::kInputLabel) + e2e::T(cm::kFileMissing)); },
+       .exitCode = 99,
+       .after = input},
+      {.name = "grep in a UTF-8 script",
+       .before = input,
+       .command = "Rowpluck in.txt | grep 出力件数",
+       .utf8 = true,
+       .out = [] {
          return Line(e2e::T(am::kSummaryUnwritten) + "0") +
                 Line(e2e::T(am::kSummaryOutputCount) + "2");
        },
-       0,
-       with(input, "in.csv", copied)},
+       .after = with(input, "in.csv", copied)},
 
       // The platform's help options.
-      {"--help", input, "Rowpluck --help", true, usage, 0, input},
-      {"-h", input, "Rowpluck -h", true, usage, 0, input},
-      {"--version", input, "Rowpluck --version", true, usage, 0, input},
-      {"a file named --help", {{"--help", in}}, "Rowpluck ./--help", true,
-       [] { return Summary("./--help", "./--help.csv", 2, 0, 0, 0, 2); }, 0,
-       {{"--help", in}, {"--help.csv", copied}}},
+      {.name = "--help",
+       .before = input,
+       .command = "Rowpluck --help",
+       .utf8 = true,
+       .out = usage,
+       .after = input},
+      {.name = "-h",
+       .before = input,
+       .command = "Rowpluck -h",
+       .utf8 = true,
+       .out = usage,
+       .after = input},
+      {.name = "--version",
+       .before = input,
+       .command = "Rowpluck --version",
+       .utf8 = true,
+       .out = usage,
+       .after = input},
+      {.name = "a file named --help",
+       .before = {{"--help", in}},
+       .command = "Rowpluck ./--help",
+       .utf8 = true,
+       .out = [] { return Summary("./--help", "./--help.csv", {.InputCount = 2,
+                                                               .OutputCount = 2}); },
+       .after = {{"--help", in}, {"--help.csv", copied}}},
   };
 }
 
@@ -342,17 +413,20 @@ void AddStreamsWithoutOutputName(std::vector<ShellCase>& cases) {
     std::string left;     // what the group's cat finds on standard input
     std::string derived;  // the output name a derivation would give
   } streams[] = {
-      {"pipe", "printf 'a\\r\\n' | ", "/dev/stdin", "", "a\r\n", "/dev/stdin.csv"},
-      {"pipe, an option last", "cat in.txt | ", "/dev/stdin /SL1", "", in, "/dev/stdin.csv"},
-      {"process substitution", "", "<(printf 'a\\r\\n')", "", "", "/dev/fd/63.csv"},
+      {.name = "pipe", .feed = "printf 'a\\r\\n' | ", .args = "/dev/stdin", .left = "a\r\n",
+       .derived = "/dev/stdin.csv"},
+      {.name = "pipe, an option last", .feed = "cat in.txt | ", .args = "/dev/stdin /SL1", .left = in,
+       .derived = "/dev/stdin.csv"},
+      {.name = "process substitution", .args = "<(printf 'a\\r\\n')", .derived = "/dev/fd/63.csv"},
       // A FIFO nobody writes would hold the open for ever: the timeout shows it.
-      {"FIFO", "mkfifo f; ", "f", "; rm f", "", "f.csv"},
-      {"character device", "", "/dev/null", "", "", "/dev/null.csv"},
-      {"file redirected into /dev/stdin", "", "/dev/stdin", " < in.txt", in, "/dev/stdin.csv"},
-      {"file redirected into /proc/self/fd/0", "", "/proc/self/fd/0", " < in.txt", in,
-       "/proc/self/fd/0.csv"},
-      {"file redirected into //dev/./stdin", "", "//dev/./stdin", " < in.txt", in,
-       "/dev/stdin.csv"},
+      {.name = "FIFO", .feed = "mkfifo f; ", .args = "f", .stdinTo = "; rm f", .derived = "f.csv"},
+      {.name = "character device", .args = "/dev/null", .derived = "/dev/null.csv"},
+      {.name = "file redirected into /dev/stdin", .args = "/dev/stdin", .stdinTo = " < in.txt",
+       .left = in, .derived = "/dev/stdin.csv"},
+      {.name = "file redirected into /proc/self/fd/0", .args = "/proc/self/fd/0",
+       .stdinTo = " < in.txt", .left = in, .derived = "/proc/self/fd/0.csv"},
+      {.name = "file redirected into //dev/./stdin", .args = "//dev/./stdin", .stdinTo = " < in.txt",
+       .left = in, .derived = "/dev/stdin.csv"},
   };
   for (const auto& [locale, utf8] : {std::pair{"C.UTF-8", true}, std::pair{"ja_JP.SJIS", false}}) {
     for (const auto& s : streams) {
@@ -360,12 +434,15 @@ void AddStreamsWithoutOutputName(std::vector<ShellCase>& cases) {
       const std::string derived = "'" + s.derived + "'";
       const std::string left = s.left;
       cases.push_back(
-          {std::string(s.name) + " without an output name, " + locale, input,
-           "before=$([ -e " + derived + " ] && echo " + derived + "); " + s.feed + "{ " + run +
+          {.name = std::string(s.name) + " without an output name, " + locale,
+           .before = input,
+           .command = "before=$([ -e " + derived + " ] && echo " + derived + "); " + s.feed + "{ " + run +
                "; echo \"exit $?\"; cat; }" + s.stdinTo + "; if [ -n \"$before\" ]; then echo " +
                "\"$before was there before\"; elif [ -e " + derived + " ]; then echo " + derived +
                " made; rm -f " + derived + "; fi",
-           utf8, [left] { return Line(am::kNameTheOutput) + "exit 99\n" + left; }, 0, input});
+           .utf8 = utf8,
+           .out = [left] { return Line(am::kNameTheOutput) + "exit 99\n" + left; },
+           .after = input});
     }
   }
 }

@@ -25,7 +25,7 @@ const std::string kLongFile = std::string(40, 'f');
 
 struct Row {
   const char* name;
-  int codePage;
+  e2e::Only only;  // the Windows build, in one code page or in any
   Files before;                    // host names -> bytes
   std::vector<std::string> args;   // host spelling; e2e::kWorkdir is the folder as the program spells it
   std::string answer;              // standard input
@@ -46,52 +46,109 @@ std::vector<Row> Rows() {
   const std::string dir = e2e::kWorkdir;
   const std::string longName = dir + "\\" + Windows(kLongFolder) + "\\" + kLongFile;
   auto summary = [](const std::string& in, const std::string& out) {
-    return e2e::Summary(in, out, 1, 0, 0, 0, 1);
+    return e2e::Summary(in, out, {.InputCount = 1, .OutputCount = 1});
   };
   return {
       // Not in code page 1252: the ANSI command line holds '?' there, and a
       // first argument beginning with '?' asks for the usage screen.
-      {"Hiragana1252", 1252, {{"あ.txt", kIn}}, {"あ.txt"}, "", 0, summary("?.txt", "?.csv"),
-       {{"あ.txt", kIn}, {"あ.csv", kIn}}},
-      {"Katakana1252", 1252, {{"データ.txt", kIn}}, {"データ.txt"}, "", 0,
-       summary("???.txt", "???.csv"), {{"データ.txt", kIn}, {"データ.csv", kIn}}},
+      {.name = "Hiragana1252",
+       .only = e2e::Only::WindowsCp1252,
+       .before = {{"あ.txt", kIn}},
+       .args = {"あ.txt"},
+       .out = summary("?.txt", "?.csv"),
+       .after = {{"あ.txt", kIn}, {"あ.csv", kIn}}},
+      {.name = "Katakana1252",
+       .only = e2e::Only::WindowsCp1252,
+       .before = {{"データ.txt", kIn}},
+       .args = {"データ.txt"},
+       .out = summary("???.txt", "???.csv"),
+       .after = {{"データ.txt", kIn}, {"データ.csv", kIn}}},
       // Look-alikes that would split the argument or name another folder.
-      {"FullWidthQuote1252", 1252, {{"x＂ y.txt", kIn}}, {"x＂ y.txt"}, "", 0,
-       summary("x? y.txt", "x? y.csv"), {{"x＂ y.txt", kIn}, {"x＂ y.csv", kIn}}},
-      {"FullWidthSolidus1252", 1252, {{"a／b.txt", kIn}}, {"a／b.txt"}, "", 0,
-       summary("a?b.txt", "a?b.csv"), {{"a／b.txt", kIn}, {"a／b.csv", kIn}}},
-      {"LatinIn932", 932, {{"café.txt", kIn}}, {"café.txt"}, "", 0,
-       summary("caf?.txt", "caf?.csv"), {{"café.txt", kIn}, {"café.csv", kIn}}},
+      {.name = "FullWidthQuote1252",
+       .only = e2e::Only::WindowsCp1252,
+       .before = {{"x＂ y.txt", kIn}},
+       .args = {"x＂ y.txt"},
+       .out = summary("x? y.txt", "x? y.csv"),
+       .after = {{"x＂ y.txt", kIn}, {"x＂ y.csv", kIn}}},
+      {.name = "FullWidthSolidus1252",
+       .only = e2e::Only::WindowsCp1252,
+       .before = {{"a／b.txt", kIn}},
+       .args = {"a／b.txt"},
+       .out = summary("a?b.txt", "a?b.csv"),
+       .after = {{"a／b.txt", kIn}, {"a／b.csv", kIn}}},
+      {.name = "LatinIn932",
+       .only = e2e::Only::WindowsCp932,
+       .before = {{"café.txt", kIn}},
+       .args = {"café.txt"},
+       .out = summary("caf?.txt", "caf?.csv"),
+       .after = {{"café.txt", kIn}, {"café.csv", kIn}}},
       // Outside the basic plane: two UTF-16 units, each a '?' in the code page.
-      {"EmojiIn932", 932, {{"x😀.txt", kIn}}, {"x😀.txt"}, "", 0, summary("x??.txt", "x??.csv"),
-       {{"x😀.txt", kIn}, {"x😀.csv", kIn}}},
-      {"HangulIn932", 932, {{"한국.txt", kIn}}, {"한국.txt"}, "", 0, summary("??.txt", "??.csv"),
-       {{"한국.txt", kIn}, {"한국.csv", kIn}}},
-      {"YenSignIn932", 932, {{"a¥b.txt", kIn}}, {"a¥b.txt"}, "", 0,
-       summary("a?b.txt", "a?b.csv"), {{"a¥b.txt", kIn}, {"a¥b.csv", kIn}}},
+      {.name = "EmojiIn932",
+       .only = e2e::Only::WindowsCp932,
+       .before = {{"x😀.txt", kIn}},
+       .args = {"x😀.txt"},
+       .out = summary("x??.txt", "x??.csv"),
+       .after = {{"x😀.txt", kIn}, {"x😀.csv", kIn}}},
+      {.name = "HangulIn932",
+       .only = e2e::Only::WindowsCp932,
+       .before = {{"한국.txt", kIn}},
+       .args = {"한국.txt"},
+       .out = summary("??.txt", "??.csv"),
+       .after = {{"한국.txt", kIn}, {"한국.csv", kIn}}},
+      {.name = "YenSignIn932",
+       .only = e2e::Only::WindowsCp932,
+       .before = {{"a¥b.txt", kIn}},
+       .args = {"a¥b.txt"},
+       .out = summary("a?b.txt", "a?b.csv"),
+       .after = {{"a¥b.txt", kIn}, {"a¥b.csv", kIn}}},
       // Best fit would read e.txt and write e.csv.
-      {"AccentedBesideItsLookAlike932", 932, {{"é.txt", "E\r\n"}, {"e.txt", "e\r\n"}}, {"é.txt"},
-       "", 0, summary("?.txt", "?.csv"),
-       {{"é.txt", "E\r\n"}, {"e.txt", "e\r\n"}, {"é.csv", "E\r\n"}}},
-      {"OutputNameHangul932", 932, {{"t.txt", kIn}}, {"t.txt", "한국.csv"}, "", 0,
-       summary("t.txt", "??.csv"), {{"t.txt", kIn}, {"한국.csv", kIn}}},
-      {"OutputNameAccented932", 932, {{"t.txt", kIn}}, {"t.txt", "é.csv"}, "", 0,
-       summary("t.txt", "?.csv"), {{"t.txt", kIn}, {"é.csv", kIn}}},
+      {.name = "AccentedBesideItsLookAlike932",
+       .only = e2e::Only::WindowsCp932,
+       .before = {{"é.txt", "E\r\n"}, {"e.txt", "e\r\n"}},
+       .args = {"é.txt"},
+       .out = summary("?.txt", "?.csv"),
+       .after = {{"é.txt", "E\r\n"}, {"e.txt", "e\r\n"}, {"é.csv", "E\r\n"}}},
+      {.name = "OutputNameHangul932",
+       .only = e2e::Only::WindowsCp932,
+       .before = {{"t.txt", kIn}},
+       .args = {"t.txt", "한국.csv"},
+       .out = summary("t.txt", "??.csv"),
+       .after = {{"t.txt", kIn}, {"한국.csv", kIn}}},
+      {.name = "OutputNameAccented932",
+       .only = e2e::Only::WindowsCp932,
+       .before = {{"t.txt", kIn}},
+       .args = {"t.txt", "é.csv"},
+       .out = summary("t.txt", "?.csv"),
+       .after = {{"t.txt", kIn}, {"é.csv", kIn}}},
       // The system's prefix of a literal path: its '?' is no pattern, and an
       // existing output is asked about.
-      {"LiteralPathOutputIsAskedAbout", 0, {{"t.txt", kIn}, {"keep.csv", "KEEP"}},
-       {"t.txt", "/OL1", "\\\\?\\" + dir + "\\keep.csv"}, "n\r\n", 99,
-       e2e::Question("\\\\?\\" + dir + "\\keep.csv") + e2e::Line(conkit::msg::kGiveParamsAgain),
-       {{"t.txt", kIn}, {"keep.csv", "KEEP"}}},
-      {"LiteralPathOutputConfirmed", 0, {{"t.txt", kIn}, {"keep.csv", "KEEP"}},
-       {"t.txt", "\\\\?\\" + dir + "\\keep.csv"}, "y\r\n", 0,
-       e2e::Question("\\\\?\\" + dir + "\\keep.csv") + summary("t.txt", "\\\\?\\" + dir + "\\keep.csv"),
-       {{"t.txt", kIn}, {"keep.csv", kIn}}},
-      {"LiteralPathInput", 0, {{"t.txt", kIn}}, {"\\\\?\\" + dir + "\\t.txt"}, "", 0,
-       summary("\\\\?\\" + dir + "\\t.txt", "\\\\?\\" + dir + "\\t.csv"), {{"t.txt", kIn}, {"t.csv", kIn}}},
-      {"PathOver300Characters", 0, {{kLongFolder + "/" + kLongFile + ".txt", kIn}},
-       {longName + ".txt"}, "", 0, summary(longName + ".txt", longName + ".csv"),
-       {{kLongFolder + "/" + kLongFile + ".txt", kIn}, {kLongFolder + "/" + kLongFile + ".csv", kIn}}},
+      {.name = "LiteralPathOutputIsAskedAbout",
+       .only = e2e::Only::Windows,
+       .before = {{"t.txt", kIn}, {"keep.csv", "KEEP"}},
+       .args = {"t.txt", "/OL1", "\\\\?\\" + dir + "\\keep.csv"},
+       .answer = "n\r\n",
+       .exitCode = 99,
+       .out = e2e::Question("\\\\?\\" + dir + "\\keep.csv") + e2e::Line(conkit::msg::kGiveParamsAgain),
+       .after = {{"t.txt", kIn}, {"keep.csv", "KEEP"}}},
+      {.name = "LiteralPathOutputConfirmed",
+       .only = e2e::Only::Windows,
+       .before = {{"t.txt", kIn}, {"keep.csv", "KEEP"}},
+       .args = {"t.txt", "\\\\?\\" + dir + "\\keep.csv"},
+       .answer = "y\r\n",
+       .out = e2e::Question("\\\\?\\" + dir + "\\keep.csv") + summary("t.txt", "\\\\?\\" + dir + "\\keep.csv"),
+       .after = {{"t.txt", kIn}, {"keep.csv", kIn}}},
+      {.name = "LiteralPathInput",
+       .only = e2e::Only::Windows,
+       .before = {{"t.txt", kIn}},
+       .args = {"\\\\?\\" + dir + "\\t.txt"},
+       .out = summary("\\\\?\\" + dir + "\\t.txt", "\\\\?\\" + dir + "\\t.csv"),
+       .after = {{"t.txt", kIn}, {"t.csv", kIn}}},
+      {.name = "PathOver300Characters",
+       .only = e2e::Only::Windows,
+       .before = {{kLongFolder + "/" + kLongFile + ".txt", kIn}},
+       .args = {longName + ".txt"},
+       .out = summary(longName + ".txt", longName + ".csv"),
+       .after = {{kLongFolder + "/" + kLongFile + ".txt", kIn}, {kLongFolder + "/" + kLongFile + ".csv", kIn}}},
   };
 }
 
@@ -110,8 +167,7 @@ std::vector<e2e::Case> Cases() {
     c.out = row.out;
     c.exitCode = row.exitCode;
     c.after = row.after;
-    c.windowsOnly = true;
-    c.codePage = row.codePage;
+    c.only = row.only;
     cases.push_back(c);
   }
   return cases;

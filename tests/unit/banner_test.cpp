@@ -69,8 +69,8 @@ TEST(Guards, OnlyYConfirms) {
     const char* answer;
     bool confirms;
   } cases[] = {
-      {"y", true}, {"Y", true}, {"yes", false}, {"Yes", false}, {" y", false},
-      {"y ", false}, {"", false}, {"\x82\x78", false}, {"n", false},
+      {.answer = "y", .confirms = true}, {.answer = "Y", .confirms = true}, {.answer = "yes", .confirms = false}, {.answer = "Yes", .confirms = false}, {.answer = " y", .confirms = false},
+      {.answer = "y ", .confirms = false}, {.answer = "", .confirms = false}, {.answer = "\x82\x78", .confirms = false}, {.answer = "n", .confirms = false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);

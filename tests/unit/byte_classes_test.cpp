@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/block_masks.h"
-#include "tests/unit/classifier_cases.h"
+#include "tests/cases/classifier_cases.h"
 
 namespace {
 
@@ -240,15 +240,44 @@ TEST(ByteClasses, FindAndTheBitsFromAnyByteOfABlock) {
 TEST(ByteClasses, PassLinesCountsLineEndsUpToTheLimitOrA1A) {
   const std::string many = Lines(200, 70, "\r\n");  // 14400 bytes: lines across both edges
   const std::vector<LinesCase> kCases = {
-      {"lf lines", "a\nb\nc\n", kAll, 6, 3, false, false},
-      {"open last line", "a\nb\nc", kAll, 5, 3, true, false},
-      {"limit", "a\nb\nc\n", 2, 4, 2, false, false},
-      {"0x1a at a line start", "a\n\x1A" "b\n", kAll, 2, 1, false, true},
-      {"0x1a inside a line", "a\nb\x1A\n", kAll, 3, 2, false, true},
-      {"nothing but 0x1a", "\x1A", kAll, 0, 0, false, true},
-      {"many lines", many, kAll, many.size(), 200, false, false},
-      {"many lines, limit in the second 4 KiB", many, 150, 150 * 72, 150, false, false},
-      {"many lines, 0x1a late", many + "\x1A", kAll, many.size(), 200, false, true},
+      {.name = "lf lines", .input = "a\nb\nc\n", .limit = kAll, .stop = 6, .lines = 3},
+      {.name = "open last line",
+       .input = "a\nb\nc",
+       .limit = kAll,
+       .stop = 5,
+       .lines = 3,
+       .lineOpen = true},
+      {.name = "limit", .input = "a\nb\nc\n", .limit = 2, .stop = 4, .lines = 2},
+      {.name = "0x1a at a line start",
+       .input = "a\n\x1A" "b\n",
+       .limit = kAll,
+       .stop = 2,
+       .lines = 1,
+       .ended = true},
+      {.name = "0x1a inside a line",
+       .input = "a\nb\x1A\n",
+       .limit = kAll,
+       .stop = 3,
+       .lines = 2,
+       .ended = true},
+      {.name = "nothing but 0x1a",
+       .input = "\x1A",
+       .limit = kAll,
+       .stop = 0,
+       .lines = 0,
+       .ended = true},
+      {.name = "many lines", .input = many, .limit = kAll, .stop = many.size(), .lines = 200},
+      {.name = "many lines, limit in the second 4 KiB",
+       .input = many,
+       .limit = 150,
+       .stop = 150 * 72,
+       .lines = 150},
+      {.name = "many lines, 0x1a late",
+       .input = many + "\x1A",
+       .limit = kAll,
+       .stop = many.size(),
+       .lines = 200,
+       .ended = true},
   };
   ExpectLinesTaken(kCases, rt::PassLines);
 }

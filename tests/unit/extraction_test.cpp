@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/extraction_lanes.h"
-#include "fuzz/extraction_cases.h"
-#include "fuzz/extraction_driver.h"
-#include "fuzz/extraction_model.h"
+#include "tests/cases/extraction_cases.h"
+#include "tests/cases/extraction_driver.h"
+#include "tests/cases/extraction_model.h"
 #include "runtime/block_masks.h"
-#include "tests/unit/classifier_cases.h"
+#include "tests/cases/classifier_cases.h"
 
 namespace model {
 // Counters print as the summary orders them.
@@ -189,18 +189,32 @@ TEST(Extraction, TakeUnchangedLinesStopsBeforeTheFirstLineThatChanges) {
   std::string lfOnly = many;
   lfOnly[60 * 72 + 70] = 'y';  // line 61 ends in LF alone
   const std::vector<LinesCase> kCases = {
-      {"cr lf lines", "a\r\nb\r\n", kAll, 6, 2, false, false},
-      {"a lf alone", "a\r\nb\n", kAll, 3, 1, false, false},
-      {"an empty line", "a\r\n\r\nb", kAll, 3, 1, false, false},
-      {"a stray cr", "a\r\nb\rc\r\n", kAll, 3, 1, false, false},
-      {"0x1a", "a\r\nb\x1A\r\n", kAll, 3, 1, false, false},
-      {"open last line", "a\r\nbc", kAll, 5, 2, true, false},
-      {"a cr at the very end waits", "a\r\nbc\r", kAll, 5, 2, true, false},
-      {"limit", "a\r\nb\r\n", 1, 3, 1, false, false},
-      {"many lines", many, kAll, many.size(), 200, false, false},
-      {"many lines, stray cr late", strayCr, kAll, 120 * 72, 120, false, false},
-      {"many lines, lf alone", lfOnly, kAll, 60 * 72, 60, false, false},
-      {"many lines, limit", many, 99, 99 * 72, 99, false, false},
+      {.name = "cr lf lines", .input = "a\r\nb\r\n", .limit = kAll, .stop = 6, .lines = 2},
+      {.name = "a lf alone", .input = "a\r\nb\n", .limit = kAll, .stop = 3, .lines = 1},
+      {.name = "an empty line", .input = "a\r\n\r\nb", .limit = kAll, .stop = 3, .lines = 1},
+      {.name = "a stray cr", .input = "a\r\nb\rc\r\n", .limit = kAll, .stop = 3, .lines = 1},
+      {.name = "0x1a", .input = "a\r\nb\x1A\r\n", .limit = kAll, .stop = 3, .lines = 1},
+      {.name = "open last line",
+       .input = "a\r\nbc",
+       .limit = kAll,
+       .stop = 5,
+       .lines = 2,
+       .lineOpen = true},
+      {.name = "a cr at the very end waits",
+       .input = "a\r\nbc\r",
+       .limit = kAll,
+       .stop = 5,
+       .lines = 2,
+       .lineOpen = true},
+      {.name = "limit", .input = "a\r\nb\r\n", .limit = 1, .stop = 3, .lines = 1},
+      {.name = "many lines", .input = many, .limit = kAll, .stop = many.size(), .lines = 200},
+      {.name = "many lines, stray cr late",
+       .input = strayCr,
+       .limit = kAll,
+       .stop = 120 * 72,
+       .lines = 120},
+      {.name = "many lines, lf alone", .input = lfOnly, .limit = kAll, .stop = 60 * 72, .lines = 60},
+      {.name = "many lines, limit", .input = many, .limit = 99, .stop = 99 * 72, .lines = 99},
   };
   testing_classes::ExpectLinesTaken(kCases, app::TakeUnchangedLines);
 }

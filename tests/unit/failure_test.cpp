@@ -11,19 +11,19 @@ TEST(IoErrorMessage, MapsKnownNumbersAndShowsOthers) {
     rt::Error error;
     std::string message;
   } cases[] = {
-      {{2, false}, std::string(rt::msg::kFileNotFound.sjis)},
-      {{3, false}, std::string(rt::msg::kPathNotFound.sjis)},
-      {{4, false}, std::string(rt::msg::kTooManyOpenFiles.sjis)},
-      {{5, false}, std::string(rt::msg::kAccessDenied.sjis)},
-      {{100, false}, std::string(rt::msg::kReadPastEnd.sjis)},
-      {{101, false}, std::string(rt::msg::kDiskFull.sjis)},
-      {{106, false}, std::string(rt::msg::kNotANumber.sjis)},
-      {{32, false}, "I/O \x83\x47\x83\x89\x81\x5B (32)"},
-      {{112, false}, "I/O \x83\x47\x83\x89\x81\x5B (112)"},
-      {{123, false}, "I/O \x83\x47\x83\x89\x81\x5B (123)"},
+      {.error = {.number = 2}, .message = std::string(rt::msg::kFileNotFound.sjis)},
+      {.error = {.number = 3}, .message = std::string(rt::msg::kPathNotFound.sjis)},
+      {.error = {.number = 4}, .message = std::string(rt::msg::kTooManyOpenFiles.sjis)},
+      {.error = {.number = 5}, .message = std::string(rt::msg::kAccessDenied.sjis)},
+      {.error = {.number = 100}, .message = std::string(rt::msg::kReadPastEnd.sjis)},
+      {.error = {.number = 101}, .message = std::string(rt::msg::kDiskFull.sjis)},
+      {.error = {.number = 106}, .message = std::string(rt::msg::kNotANumber.sjis)},
+      {.error = {.number = 32}, .message = "I/O \x83\x47\x83\x89\x81\x5B (32)"},
+      {.error = {.number = 112}, .message = "I/O \x83\x47\x83\x89\x81\x5B (112)"},
+      {.error = {.number = 123}, .message = "I/O \x83\x47\x83\x89\x81\x5B (123)"},
       // A platform number never goes through the table: EIO (5) is not
       // "access denied".
-      {{5, true}, "I/O \x83\x47\x83\x89\x81\x5B (5)"},
+      {.error = {.number = 5, .native = true}, .message = "I/O \x83\x47\x83\x89\x81\x5B (5)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error.number);
@@ -69,7 +69,7 @@ TEST(FailureReport, FollowsTheTemplate) {
 // A console is shown the texts' characters: the report's pieces keep their
 // readable form until it is written.
 TEST(FailureReport, ShowsTheTextsCharactersOnAConsole) {
-  EXPECT_EQ(rt::FailureReport("EInOutError", "R.exe", 0x10u, rt::IoErrorMessage({112, false}))
+  EXPECT_EQ(rt::FailureReport("EInOutError", "R.exe", 0x10u, rt::IoErrorMessage({.number = 112}))
                 .Characters(),
             "EInOutError がモジュール R.exe の 00000010 で発生しました。\r\nI/O エラー (112).\r\n");
 }

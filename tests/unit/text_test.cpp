@@ -52,9 +52,11 @@ TEST(TrailByte, NoByteBelow0x40CompletesACharacter) {
     std::size_t pos;
     bool trail;
   } cases[] = {
-      {"\x95/", 1, false},     {"\x95.", 1, false},      {"\x95:", 1, false},
-      {"\x95\x3F", 1, false}, {"\x95\x40", 1, true},     {"\x95\x5C", 1, true},
-      {"\x95\x95/", 2, false}, {"\x95\x95\x95.", 3, false},
+      {.text = "\x95/", .pos = 1, .trail = false},     {.text = "\x95.", .pos = 1, .trail = false},      {.text = "\x95:", .pos = 1, .trail = false},
+      {.text = "\x95\x3F", .pos = 1, .trail = false}, {.text = "\x95\x40", .pos = 1, .trail = true},     {.text = "\x95\x5C",
+                                                          .pos = 1,
+                                                          .trail = true},
+      {.text = "\x95\x95/", .pos = 2, .trail = false}, {.text = "\x95\x95\x95.", .pos = 3, .trail = false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.text)) + " at " + std::to_string(c.pos));
@@ -240,28 +242,28 @@ TEST(Charset, FromTheLocale) {
     bool utf8;
   } cases[] = {
       // C and POSIX are ASCII: a locale nobody set, where text is UTF-8.
-      {"C", "ANSI_X3.4-1968", true},
-      {"POSIX", "ANSI_X3.4-1968", true},
-      {"C", "", true},
-      {"POSIX", "", true},
-      {"xx_YY.US-ASCII", "", true},
-      {"xx_YY.ascii", "", true},
-      {"en_US", "ISO-8859-1", false},
-      {"ja_JP.SJIS", "SHIFT_JIS", false},
-      {"Cx", "", false},
-      {"C.UTF-8", "UTF-8", true},
-      {"xx_YY.UTF-8", "", true},
-      {"ja_JP.utf8", "", true},
-      {"ja_JP.Utf-8@x", "", true},
-      {"ja_JP.UTF8", "", true},
-      {"ja_JP", "", false},
-      {"ja_JP.SJIS", "", false},
-      {"ja_JP.eucJP", "", false},
-      {"ja_JP.UTF-16", "", false},
-      {"xx.UTF-8x", "", false},
+      {.locale = "C", .installedCodeset = "ANSI_X3.4-1968", .utf8 = true},
+      {.locale = "POSIX", .installedCodeset = "ANSI_X3.4-1968", .utf8 = true},
+      {.locale = "C", .installedCodeset = "", .utf8 = true},
+      {.locale = "POSIX", .installedCodeset = "", .utf8 = true},
+      {.locale = "xx_YY.US-ASCII", .installedCodeset = "", .utf8 = true},
+      {.locale = "xx_YY.ascii", .installedCodeset = "", .utf8 = true},
+      {.locale = "en_US", .installedCodeset = "ISO-8859-1", .utf8 = false},
+      {.locale = "ja_JP.SJIS", .installedCodeset = "SHIFT_JIS", .utf8 = false},
+      {.locale = "Cx", .installedCodeset = "", .utf8 = false},
+      {.locale = "C.UTF-8", .installedCodeset = "UTF-8", .utf8 = true},
+      {.locale = "xx_YY.UTF-8", .installedCodeset = "", .utf8 = true},
+      {.locale = "ja_JP.utf8", .installedCodeset = "", .utf8 = true},
+      {.locale = "ja_JP.Utf-8@x", .installedCodeset = "", .utf8 = true},
+      {.locale = "ja_JP.UTF8", .installedCodeset = "", .utf8 = true},
+      {.locale = "ja_JP", .installedCodeset = "", .utf8 = false},
+      {.locale = "ja_JP.SJIS", .installedCodeset = "", .utf8 = false},
+      {.locale = "ja_JP.eucJP", .installedCodeset = "", .utf8 = false},
+      {.locale = "ja_JP.UTF-16", .installedCodeset = "", .utf8 = false},
+      {.locale = "xx.UTF-8x", .installedCodeset = "", .utf8 = false},
       // The installed data has the last word.
-      {"ja_JP", "UTF-8", true},
-      {"ja_JP.UTF-8", "EUC-JP", false},
+      {.locale = "ja_JP", .installedCodeset = "UTF-8", .utf8 = true},
+      {.locale = "ja_JP.UTF-8", .installedCodeset = "EUC-JP", .utf8 = false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.locale);

@@ -7,8 +7,8 @@
 // streaming state machine is fast and subtle.
 //
 // Free of product code, so that a unit test can use it as its oracle too.
-#ifndef ROWPLUCK_FUZZ_EXTRACTION_MODEL_H
-#define ROWPLUCK_FUZZ_EXTRACTION_MODEL_H
+#ifndef ROWPLUCK_TESTS_CASES_EXTRACTION_MODEL_H
+#define ROWPLUCK_TESTS_CASES_EXTRACTION_MODEL_H
 
 #include <cstdint>
 #include <string>
@@ -156,4 +156,4 @@ inline ExtractionResult Extract(std::string_view input, const ExtractionSettings
 
 }  // namespace model
 
-#endif  // ROWPLUCK_FUZZ_EXTRACTION_MODEL_H
+#endif  // ROWPLUCK_TESTS_CASES_EXTRACTION_MODEL_H

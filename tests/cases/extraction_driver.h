@@ -2,8 +2,8 @@
 // does, and records what it wrote and where each block stopped, for a
 // checker to judge: the unit test against its table, the fuzz target
 // against the model.
-#ifndef ROWPLUCK_FUZZ_EXTRACTION_DRIVER_H
-#define ROWPLUCK_FUZZ_EXTRACTION_DRIVER_H
+#ifndef ROWPLUCK_TESTS_CASES_EXTRACTION_DRIVER_H
+#define ROWPLUCK_TESTS_CASES_EXTRACTION_DRIVER_H
 
 #include <algorithm>
 #include <cstddef>
@@ -14,7 +14,7 @@
 
 #include "app/extraction.h"
 #include "app/run_state.h"
-#include "fuzz/extraction_model.h"
+#include "tests/cases/extraction_model.h"
 #include "runtime/textfile.h"
 
 namespace drive {
@@ -137,4 +137,4 @@ inline Run Extract(std::string_view input, const model::ExtractionSettings& sett
 
 }  // namespace drive
 
-#endif  // ROWPLUCK_FUZZ_EXTRACTION_DRIVER_H
+#endif  // ROWPLUCK_TESTS_CASES_EXTRACTION_DRIVER_H

@@ -1,7 +1,7 @@
 // Shared by the unit tests of the byte classes and the extraction: every
 // classifier this processor runs, and cases of lines counted from masks.
-#ifndef ROWPLUCK_TESTS_UNIT_CLASSIFIER_CASES_H
-#define ROWPLUCK_TESTS_UNIT_CLASSIFIER_CASES_H
+#ifndef ROWPLUCK_TESTS_CASES_CLASSIFIER_CASES_H
+#define ROWPLUCK_TESTS_CASES_CLASSIFIER_CASES_H
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,8 @@ struct LinesCase {
   std::int64_t limit;
   std::size_t stop;
   std::int64_t lines;
-  bool lineOpen, ended;
+  bool lineOpen = false;
+  bool ended = false;
 };
 
 // `count` lines of `length` x and the line end `end`.
@@ -75,4 +76,4 @@ void ExpectLinesTaken(const std::vector<LinesCase>& cases, Take take) {
 
 }  // namespace testing_classes
 
-#endif  // ROWPLUCK_TESTS_UNIT_CLASSIFIER_CASES_H
+#endif  // ROWPLUCK_TESTS_CASES_CLASSIFIER_CASES_H
