@@ -393,6 +393,14 @@ std::vector<ShellCase> ShellCases() {
        .out = [] { return Summary("./--help", "./--help.csv", {.InputCount = 2,
                                                                .OutputCount = 2}); },
        .after = {{"--help", in}, {"--help.csv", copied}}},
+      // Only the option itself asks for help: a name that begins like one
+      // is a file like any other.
+      {.name = "a file named -hx.txt",
+       .before = {{"-hx.txt", in}},
+       .command = "Rowpluck -hx.txt",
+       .utf8 = true,
+       .out = [] { return Summary("-hx.txt", "-hx.csv", {.InputCount = 2, .OutputCount = 2}); },
+       .after = {{"-hx.txt", in}, {"-hx.csv", copied}}},
   };
 }
 
