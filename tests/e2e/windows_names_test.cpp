@@ -108,6 +108,16 @@ std::vector<Row> Rows() {
        .args = {"é.txt"},
        .out = summary("?.txt", "?.csv"),
        .after = {{"é.txt", "E\r\n"}, {"e.txt", "e\r\n"}, {"é.csv", "E\r\n"}}},
+      // Names travel as UTF-8 inside the program, whatever the code page:
+      // read with its lead bytes, the last byte of あ (0x82) would take the
+      // '\\' after it as its second byte, and the folder's ".あ" would pass
+      // for the file's extension (x.csv).
+      {.name = "FolderWithHiraganaExtension932",
+       .only = e2e::Only::WindowsCp932,
+       .before = {{"x.あ/file", kIn}},
+       .args = {"x.あ\\file"},
+       .out = summary("x.\x82\xA0\\file", "x.\x82\xA0\\file.csv"),
+       .after = {{"x.あ/file", kIn}, {"x.あ/file.csv", kIn}}},
       {.name = "OutputNameHangul932",
        .only = e2e::Only::WindowsCp932,
        .before = {{"t.txt", kIn}},
@@ -120,6 +130,25 @@ std::vector<Row> Rows() {
        .args = {"t.txt", "é.csv"},
        .out = summary("t.txt", "?.csv"),
        .after = {{"t.txt", kIn}, {"é.csv", kIn}}},
+      // Windows programs take no dash options: these are names of files.
+      {.name = "DashHelpIsAFile",
+       .only = e2e::Only::Windows,
+       .before = {{"--help", kIn}},
+       .args = {"--help"},
+       .out = summary("--help", "--help.csv"),
+       .after = {{"--help", kIn}, {"--help.csv", kIn}}},
+      {.name = "DashHIsAFile",
+       .only = e2e::Only::Windows,
+       .before = {{"-h", kIn}},
+       .args = {"-h"},
+       .out = summary("-h", "-h.csv"),
+       .after = {{"-h", kIn}, {"-h.csv", kIn}}},
+      {.name = "DashVersionIsAFile",
+       .only = e2e::Only::Windows,
+       .before = {{"--version", kIn}},
+       .args = {"--version"},
+       .out = summary("--version", "--version.csv"),
+       .after = {{"--version", kIn}, {"--version.csv", kIn}}},
       // The system's prefix of a literal path: its '?' is no pattern, and an
       // existing output is asked about.
       {.name = "LiteralPathOutputIsAskedAbout",
