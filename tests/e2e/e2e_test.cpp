@@ -467,6 +467,22 @@ std::vector<Case> Cases() {
                      .out = UsageScreen(""),
                      .after = nine});
   }
+
+  // Argument 0 is the executable's whole path, however long: from a folder
+  // whose path is longer than the system's classic 260 characters, the
+  // program still knows its own name and shows no name notice.
+  if (e2e::WindowsTarget()) {
+    const std::string folder = std::string(64, 'p') + "/" + std::string(64, 'q') + "/" +
+                               std::string(64, 'r') + "/" + std::string(64, 's');
+    const std::string copy = folder + "/" + e2e::ProgramFileName();
+    const Files placed = With(nine, copy, e2e::ReadFile(getenv("ROWPLUCK_EXE")));
+    cases.push_back({.name = "program in a folder over 260 characters",
+                     .before = placed,
+                     .run = {.exe = copy},
+                     .out = UsageScreen(""),
+                     .after = placed,
+                     .only = e2e::Only::Windows});
+  }
   return cases;
 }
 
