@@ -22,15 +22,25 @@ shown=0
 # A Windows path of a host path (Wine maps the drive Z: onto the root).
 winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
+# An input name of more than 8,192 characters: its summary line is longer
+# than one WriteConsoleW call takes. It stands as ${long_name} in the
+# expected screens.
+long_name="$(printf '.\\%.0s' $(seq 4197))in.txt"
+
 # screen NAME LOCALE CHCP INPUT FAULTS -- ARGS...: runs the program (or its
-# test build, when FAULTS is set) in a fresh folder holding é.txt, あ.txt and
-# an existing データ.csv, types INPUT and Enter once it asks, and compares the
-# screen with tests/console/NAME.txt.
+# test build, when FAULTS is set) in a fresh folder holding in.txt, é.txt,
+# あ.txt and an existing データ.csv, types INPUT and Enter once it asks, and
+# compares the screen with tests/console/NAME.txt. Set for one call,
+# `width` is the terminal's width (110 columns otherwise), and `report_to`
+# a file in that folder that standard error is redirected to: the file's
+# bytes, the code page's as the program writes them, are compared with
+# tests/console/NAME.stderr.txt, each of its lines ended by CR LF.
 screen() {
   local name=$1 locale=$2 chcp=$3 input=$4 faults=$5
   shift 6
   local dir=$work/$name-$locale-$chcp
   mkdir -p "$dir"
+  printf 'a,b\r\n' >"$dir/in.txt"
   printf 'a,b\r\n' >"$dir/é.txt"
   printf 'a,b\r\n' >"$dir/あ.txt"
   printf 'old' >"$dir/データ.csv"
@@ -45,11 +55,16 @@ screen() {
   else
     run="wine $(printf '%q' "$program")$args"
   fi
+  [ -z "${report_to:-}" ] || run+=" 2>$(printf '%q' "$report_to")"
   # A server of its own for each screen, its socket in the scratch folder.
   local socket=$work/tmux-$shown
+  # The command goes through a file: tmux takes no command as long as a
+  # long name makes it.
+  local script=$work/run-$shown.sh
   shown=$((shown + 1))
-  tmux -S "$socket" new-session -d -x 110 -y 40 -c "$dir" \
-    "env LOCPATH=$locpath LC_ALL=$locale.UTF-8 ROWPLUCK_FAULTS='$faults' bash --norc --noprofile -c $(printf '%q' "$run; echo \"[exit \$?]\"; sleep 600")"
+  printf '%s\n' "$run; echo \"[exit \$?]\"; sleep 600" >"$script"
+  tmux -S "$socket" new-session -d -x "${width:-110}" -y 40 -c "$dir" \
+    "env LOCPATH=$locpath LC_ALL=$locale.UTF-8 ROWPLUCK_FAULTS='$faults' bash --norc --noprofile $(printf '%q' "$script")"
   local capture="" asked=false
   for _ in $(seq 300); do
     sleep 0.1
@@ -58,7 +73,8 @@ screen() {
       tmux -S "$socket" send-keys "$input" Enter
       asked=true
     fi
-    grep -q '^\[exit [0-9]*\]' <<<"$capture" && break
+    # A line left open takes the mark at its end.
+    grep -q '\[exit [0-9]*\]$' <<<"$capture" && break
   done
   tmux -S "$socket" kill-server 2>/dev/null || true
   # The report's location is an address in the build: blanked. Trailing
@@ -67,6 +83,7 @@ screen() {
     sed -e :a -e '/^\n*$/{$d;N;ba' -e '}')
   local want
   want=$(cat "$expected_dir/$name.txt")
+  want=${want//'${long_name}'/$long_name}
   if [ "$chcp" = 65001 ]; then want="現在のコード ページ: 65001"$'\n'"$want"; fi
   local label="$name ($locale${chcp:+, chcp $chcp})"
   if [ "$capture" = "$want" ]; then
@@ -75,6 +92,19 @@ screen() {
     echo "screen $label: differs" >&2
     diff <(printf '%s\n' "$want") <(printf '%s\n' "$capture") >&2 || true
     failures=$((failures + 1))
+  fi
+  if [ -n "${report_to:-}" ]; then
+    # Shift-JIS in every console: read as such, location blanked.
+    iconv -f CP932 -t UTF-8 <"$dir/$report_to" 2>&1 |
+      sed -E 's/ の [0-9A-F]{8} で/ の 00000000 で/' >"$dir.report" || true
+    sed 's/$/\r/' "$expected_dir/$name.stderr.txt" >"$dir.expected-report"
+    if cmp -s "$dir.expected-report" "$dir.report"; then
+      echo "report file $label: as expected"
+    else
+      echo "report file $label: differs" >&2
+      diff <(od -An -c "$dir.expected-report") <(od -An -c "$dir.report") >&2 || true
+      failures=$((failures + 1))
+    fi
   fi
   if [ -n "${ROWPLUCK_SHOW_SCREENS:-}" ]; then
     printf -- '--- %s\n%s\n' "$label" "$capture"
@@ -92,6 +122,16 @@ for console in en_US: ja_JP: ja_JP:65001; do
   # The console takes the first 7 characters of the usage screen's second
   # line and then fails: they stay shown, and the report follows them.
   screen console-cut-short "$locale" "$chcp" "" "console:2=29/7" --
+  # The same cut with standard error redirected to a file: the line left
+  # open is on the console, not in the file, so the report there begins
+  # with its first word, not with a line end.
+  report_to=report.txt screen report-redirected "$locale" "$chcp" "" "console:2=29/7" --
+  # A summary line longer than one console call takes is shown whole,
+  # each call going on where the one before stopped. Not after chcp: cmd
+  # takes no command line this long (Wine's crashes).
+  if [ -z "$chcp" ]; then
+    width=9000 screen summary-long-name "$locale" "" "" "" -- "$long_name" out.csv
+  fi
 done
 
 if [ "$failures" -ne 0 ]; then
