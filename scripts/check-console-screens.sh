@@ -127,15 +127,16 @@ for console in en_US: ja_JP: ja_JP:65001; do
   # with its first word, not with a line end.
   report_to=report.txt screen report-redirected "$locale" "$chcp" "" "console:2=29/7" --
   # A summary line longer than one console call takes is shown whole,
-  # each call going on where the one before stopped. Not after chcp: cmd
-  # takes no command line this long (Wine's crashes).
+  # each call going on where the one before stopped; the terminal is wide
+  # enough to show it on one row. Not after chcp: cmd takes no command
+  # line this long (Wine's crashes).
   if [ -z "$chcp" ]; then
     width=9000 screen summary-long-name "$locale" "" "" "" -- "$long_name" out.csv
   fi
 done
 
 if [ "$failures" -ne 0 ]; then
-  echo "check-console-screens.sh: $failures screens differ" >&2
+  echo "check-console-screens.sh: $failures screens or report files differ" >&2
   exit 1
 fi
 echo "console screens: all $shown as expected"

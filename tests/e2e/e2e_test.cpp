@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "app/messages.h"
@@ -475,7 +476,7 @@ std::vector<Case> Cases() {
     const std::string folder = std::string(64, 'p') + "/" + std::string(64, 'q') + "/" +
                                std::string(64, 'r') + "/" + std::string(64, 's');
     const std::string copy = folder + "/" + e2e::ProgramFileName();
-    const Files placed = With(nine, copy, e2e::ReadFile(getenv("ROWPLUCK_EXE")));
+    const Files placed = With(nine, copy, e2e::ReadFile(std::getenv("ROWPLUCK_EXE")));
     cases.push_back({.name = "program in a folder over 260 characters",
                      .before = placed,
                      .run = {.exe = copy},
