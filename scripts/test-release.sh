@@ -184,7 +184,11 @@ mkdir "$scratch/locales" "$scratch/eucjp"
 localedef -i ja_JP -f EUC-JP "$scratch/locales/ja_JP" >/dev/null 2>&1 ||
   [ -f "$scratch/locales/ja_JP/LC_CTYPE" ] || fail "localedef could not make ja_JP (EUC-JP)"
 { printf '入力ファイルが見つかりません。' | iconv -f UTF-8 -t CP932; printf '\r\n'; } >"$scratch/eucjp/expected"
-(cd "$scratch/eucjp" && env -i LOCPATH="$scratch/locales" LC_ALL=ja_JP "$exe" missing.txt >got 2>&1; echo "exit $?" >>got)
+# The program refuses the missing file (exit 99): kept, not fatal here.
+status=0
+(cd "$scratch/eucjp" && exec env -i LOCPATH="$scratch/locales" LC_ALL=ja_JP "$exe" missing.txt >got 2>&1) ||
+  status=$?
+echo "exit $status" >>"$scratch/eucjp/got"
 echo "exit 99" >>"$scratch/eucjp/expected"
 cmp "$scratch/eucjp/got" "$scratch/eucjp/expected" ||
   fail "LC_ALL=ja_JP (EUC-JP): the tarball's program does not print Shift-JIS texts: $(od -c "$scratch/eucjp/got" | head -3)"
