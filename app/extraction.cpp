@@ -73,13 +73,13 @@ bool EndLineAt(Extractor& ex, const char* q, rt::ByteSink& out) {
   return true;
 }
 
-void CopyRun(Extractor& ex, const char* p, const char* q, Output& out) {
+void CopyRun(Extractor& ex, const char* p, const char* q, BlockOutput& out) {
   if (q == p) return;
   out.Put(p, q);
   ex.windowHasBytes = true;
 }
 
-const char* ExtractCore(Extractor& ex, const char* p, const char* end, Output& out) {
+const char* ExtractCore(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
   RunState& s = *ex.state;
   // OutputItems of 0 or below is never reached: commas inside the window
   // then need no attention.
@@ -179,13 +179,13 @@ void BeginExtraction(Extractor& ex, RunState& state) {
 }
 
 const char* ExtractBlock(Extractor& ex, const char* begin, const char* end, rt::ByteSink& out) {
-  Output o{out, begin, end, nullptr, 0};
+  BlockOutput o{out, begin, end, nullptr, 0};
   return ExtractCore(ex, begin, end, o);
 }
 
 const char* ExtractWritableBlock(Extractor& ex, char* begin, char* end, std::size_t front,
                                  rt::ByteSink& out) {
-  Output o{out, begin, end, begin, front};
+  BlockOutput o{out, begin, end, begin, front};
   return ExtractCore(ex, begin, end, o);
 }
 

@@ -38,7 +38,7 @@ inline char* PutShortLine(char* at, const char* from, std::size_t n) {
 
 // Where runs of the block go. A long run can be written straight from the
 // input block when its memory may be used (see rt::SinkPutRun).
-struct Output {
+struct BlockOutput {
   rt::ByteSink& sink;
   const char* begin;  // the block
   const char* end;
@@ -96,7 +96,7 @@ struct LaneStop {
 // Takes lines from p, the start of a line, by the lane that fits the
 // settings and the counts so far, and counts them into `s`. Takes nothing
 // when the line at p must go through the line machine.
-LaneStop TakeLines(RunState& s, rt::BlockClasses& bc, const char* p, Output& out);
+LaneStop TakeLines(RunState& s, rt::BlockClasses& bc, const char* p, BlockOutput& out);
 
 // The output rule on many lines at a time: a line is written as the very
 // bytes it was read as when it has at least one byte, ends in CR LF and

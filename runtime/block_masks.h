@@ -29,10 +29,12 @@ struct BlockClasses {
   bool commas;
   std::size_t first = 0;   // the chunk window[0] stands for
   std::size_t loaded = 0;  // chunks of the window that may be asked for
-  // One more than that: the chunk after the last one loaded is always at
+  // Two more than that: the chunk after the last one loaded is always at
   // hand too (its masks are 0 past the block's end), so that the 64 bytes
-  // from any byte of a loaded chunk are known.
-  ChunkMasks window[kWindow + 1];
+  // from any byte of a loaded chunk are known; the one after it has masks
+  // of 0, so that the 128 bits from the start of any line the line index
+  // holds may be read (the line ends inside the loaded chunks).
+  ChunkMasks window[kWindow + 2];
 };
 
 // Without `commas` the comma masks stay 0.
@@ -108,6 +110,26 @@ template <unsigned kSet>
 inline const char* Find(BlockClasses& bc, const char* p) {
   return Find<kSet>(bc, p, bc.end);
 }
+
+// ---------------------------------------------------------------------------
+// The line index: where the lines of a stretch of the block end, found from
+// the masks a few instructions a line, and how far the stretch holds only
+// plain lines: lines that end in LF or CR LF and hold no other CR and no
+// 0x1A. Whatever is not plain is left to code that looks at every byte.
+
+struct LineEndIndex {
+  static constexpr std::size_t kSlack = 2;  // entries written past the last, and not counted
+  const char* base;    // entries count bytes from here
+  std::size_t count;   // line ends indexed
+  bool plainToEnd;     // nothing but plain lines up to the end of the loaded masks
+  std::uint32_t at[BlockClasses::kWindow * 64 + kSlack];  // each line's LF, in order
+};
+
+// Indexes the line ends of the lines from p (the start of a line in the
+// block) that lie whole in the masks loaded with p's chunk, up to the first
+// line that is not plain. Loads the masks from p's chunk when the window
+// does not hold it and the two chunks after it.
+void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index);
 
 // ---------------------------------------------------------------------------
 // Whole lines at a time, by the line rules: many lines in one pass over
