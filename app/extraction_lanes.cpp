@@ -10,7 +10,7 @@ namespace {
 
 using Mode = Extractor::Mode;
 using rt::BlockClasses;
-using rt::LinesTaken;
+using rt::PassedLines;
 
 constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 
@@ -18,9 +18,9 @@ constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
 // Lines written exactly as read.
 
 template <bool kHardware>
-[[gnu::always_inline]] inline LinesTaken TakeUnchangedLinesWith(BlockClasses& bc, const char* p,
+[[gnu::always_inline]] inline PassedLines TakeUnchangedLinesWith(BlockClasses& bc, const char* p,
                                                                 std::int64_t limit) {
-  using rt::At;
+  using rt::ByteAt;
   using rt::BelowLowest;
   using rt::CountBits;
   using rt::HighestBit;
@@ -52,10 +52,10 @@ template <bool kHardware>
       if (wrong != 0 || lines + n >= limit) {
         lf &= BelowLowest(wrong);
         n = CountBits<kHardware>(lf);
-        if (lines + n >= limit) return {At(bc, i, NthBit(lf, limit - lines)) + 1, limit, false, false};
+        if (lines + n >= limit) return {ByteAt(bc, i, NthBit(lf, limit - lines)) + 1, limit, false, false};
         lines += n;
-        if (lf != 0) return {At(bc, i, HighestBit(lf)) + 1, lines, false, false};
-        return {ends != 0 ? At(bc, endChunk, HighestBit(ends)) + 1 : p, lines, false, false};
+        if (lf != 0) return {ByteAt(bc, i, HighestBit(lf)) + 1, lines, false, false};
+        return {ends != 0 ? ByteAt(bc, endChunk, HighestBit(ends)) + 1 : p, lines, false, false};
       }
       lines += n;
       if (lf != 0) {
@@ -64,13 +64,13 @@ template <bool kHardware>
       }
     }
   }
-  const char* lastEnd = ends != 0 ? At(bc, endChunk, HighestBit(ends)) + 1 : p;
+  const char* lastEnd = ends != 0 ? ByteAt(bc, endChunk, HighestBit(ends)) + 1 : p;
   const char* stop = bc.end[-1] == rt::kCr ? bc.end - 1 : bc.end;
   if (stop == lastEnd) return {lastEnd, lines, false, false};
   return {stop, lines + 1, true, false};
 }
 
-RT_HARDWARE_BIT_COUNT LinesTaken TakeUnchangedLinesFast(BlockClasses& bc, const char* p,
+RT_HARDWARE_BIT_COUNT PassedLines TakeUnchangedLinesFast(BlockClasses& bc, const char* p,
                                                         std::int64_t limit) {
   return TakeUnchangedLinesWith<true>(bc, p, limit);
 }
@@ -102,7 +102,7 @@ struct CommaSelect {
 // The comma bits of the 64 bytes from `at`, a byte inside the masks the
 // window holds, with the chunk after it.
 inline std::uint64_t CommasFrom(const BlockClasses& bc, const char* at) {
-  const std::size_t k = static_cast<std::size_t>(at - rt::At(bc, bc.first, 0));
+  const std::size_t k = static_cast<std::size_t>(at - rt::ByteAt(bc, bc.first, 0));
   const unsigned bit = k % 64;
   const rt::ChunkMasks* w = bc.window + k / 64;
   return (w[0].comma >> bit) | (w[1].comma << 1 << (63 - bit));
@@ -161,7 +161,7 @@ using Bytes32 = char __attribute__((vector_size(32), aligned(1), may_alias));
 template <bool kHardware, bool kDeposit>
 [[gnu::always_inline]] inline const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc,
                                                                const char* p, BlockOutput& out) {
-  using Select = CommaSelect<kHardware, kDeposit>;
+  using Selector = CommaSelect<kHardware, kDeposit>;
   constexpr std::ptrdiff_t kCopy = 128;  // bytes a short window moves with
   constexpr std::ptrdiff_t kShortWindow = kCopy - 2;
   rt::ByteSink& sink = out.sink;
@@ -211,11 +211,11 @@ template <bool kHardware, bool kDeposit>
             const std::uint64_t lo = (w[0].comma >> bit) | (w1 << 1 << (63 - bit));
             const std::uint64_t hi = (w1 >> bit) | (w[2].comma << 1 << (63 - bit));
             if (skipItems > 0) {
-              const std::int64_t c = Select::In128(lo, hi, skipItems - 1);
+              const std::int64_t c = Selector::In128(lo, hi, skipItems - 1);
               from = (c < n ? c : n) + 1;
             }
             if (lastComma > 0) {
-              const std::int64_t c = Select::In128(lo, hi, lastComma - 1);
+              const std::int64_t c = Selector::In128(lo, hi, lastComma - 1);
               to = c < n ? c : n;
             }
           } else {
@@ -268,27 +268,27 @@ const char* TakeIndexedLines(RunState& s, BlockClasses& bc, const char* p, Block
 
 // Lines passed over, each counted into InputCount and, by the caller, into
 // the count of its kind; a line left open writes nothing more.
-LaneStop Passed(RunState& s, const LinesTaken& t, bool recorded) {
+LaneOutcome Passed(RunState& s, const PassedLines& t, bool recorded) {
   s.InputCount += t.lines;
   return {t.stop, t.ended, t.lineOpen, {Mode::PassLine, recorded, false}};
 }
 
 }  // namespace
 
-LinesTaken TakeUnchangedLines(BlockClasses& bc, const char* p, std::int64_t limit) {
+PassedLines TakeUnchangedLines(BlockClasses& bc, const char* p, std::int64_t limit) {
   if (bc.hardwareBitCount) return TakeUnchangedLinesFast(bc, p, limit);
   return TakeUnchangedLinesWith<false>(bc, p, limit);
 }
 
-LaneStop TakeLines(RunState& s, BlockClasses& bc, const char* p, BlockOutput& out) {
+LaneOutcome TakeLines(RunState& s, BlockClasses& bc, const char* p, BlockOutput& out) {
   if (s.SkippedCount < s.SkipLines) {
-    const LinesTaken t = rt::PassLines(bc, p, s.SkipLines - s.SkippedCount);
+    const PassedLines t = rt::PassLines(bc, p, s.SkipLines - s.SkippedCount);
     s.SkippedCount += t.lines;
     return Passed(s, t, false);
   }
   // The limit counts written lines only; a negative limit writes nothing.
   if (s.OutputLines != 0 && s.OutputCount >= s.OutputLines) {
-    const LinesTaken t = rt::PassLines(bc, p, kNoLimit);
+    const PassedLines t = rt::PassLines(bc, p, kNoLimit);
     s.UnwrittenCount += t.lines;
     return Passed(s, t, false);
   }
@@ -296,12 +296,12 @@ LaneStop TakeLines(RunState& s, BlockClasses& bc, const char* p, BlockOutput& ou
     // The window is never reached: every line is recorded empty, and since
     // none is written, the line limit never comes into play. A line left
     // open is counted at its end.
-    const LinesTaken t = rt::PassLines(bc, p, kNoLimit);
+    const PassedLines t = rt::PassLines(bc, p, kNoLimit);
     s.InvalidSkipCount += t.lineOpen ? t.lines - 1 : t.lines;
     return Passed(s, t, true);
   }
   if (s.SkipItems == 0 && s.OutputItems <= 0) {
-    const LinesTaken t =
+    const PassedLines t =
         TakeUnchangedLines(bc, p, s.OutputLines > 0 ? s.OutputLines - s.OutputCount : kNoLimit);
     if (t.stop != p) {
       out.Put(p, t.stop);

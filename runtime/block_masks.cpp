@@ -6,7 +6,7 @@ namespace rt {
 namespace {
 
 template <bool kHardware>
-[[gnu::always_inline]] inline LinesTaken PassLinesWith(BlockClasses& bc, const char* p,
+[[gnu::always_inline]] inline PassedLines PassLinesWith(BlockClasses& bc, const char* p,
                                                        std::int64_t limit) {
   std::size_t i = ChunkOf(bc, p);
   std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
@@ -19,11 +19,11 @@ template <bool kHardware>
       const std::uint64_t lf = w[k].lf & keep & BelowLowest(eof);
       const unsigned n = CountBits<kHardware>(lf);
       if (lineEnds + n >= limit)
-        return {At(bc, i, NthBit(lf, limit - lineEnds)) + 1, limit, false, false};
+        return {ByteAt(bc, i, NthBit(lf, limit - lineEnds)) + 1, limit, false, false};
       lineEnds += n;
       if (eof != 0) {
         // The line that holds the 0x1A, unless it starts there, has begun.
-        const char* e = At(bc, i, LowestBit(eof));
+        const char* e = ByteAt(bc, i, LowestBit(eof));
         const bool begun = e != p && e[-1] != kLf;
         return {e, lineEnds + begun, false, true};
       }
@@ -33,7 +33,7 @@ template <bool kHardware>
   return {bc.end, lineEnds + open, open, false};
 }
 
-RT_HARDWARE_BIT_COUNT LinesTaken PassLinesFast(BlockClasses& bc, const char* p,
+RT_HARDWARE_BIT_COUNT PassedLines PassLinesFast(BlockClasses& bc, const char* p,
                                                std::int64_t limit) {
   return PassLinesWith<true>(bc, p, limit);
 }
@@ -72,7 +72,7 @@ template <bool kHardware>
 template <bool kHardware>
 [[gnu::always_inline]] inline void IndexLoadedLineEnds(BlockClasses& bc, const char* p,
                                                        std::size_t i, LineEndIndex& index) {
-  index.base = At(bc, bc.first, 0);
+  index.base = ByteAt(bc, bc.first, 0);
   index.count = 0;
   index.plainToEnd = false;
   std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
@@ -155,7 +155,7 @@ void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index) {
   IndexLineEndsWith<false>(bc, p, index);
 }
 
-LinesTaken PassLines(BlockClasses& bc, const char* p, std::int64_t limit) {
+PassedLines PassLines(BlockClasses& bc, const char* p, std::int64_t limit) {
   if (bc.hardwareBitCount) return PassLinesFast(bc, p, limit);
   return PassLinesWith<false>(bc, p, limit);
 }

@@ -49,7 +49,7 @@ inline std::size_t ChunkOf(const BlockClasses& bc, const char* p) {
 inline unsigned BitOf(const BlockClasses& bc, const char* p) {
   return static_cast<unsigned>(p - bc.begin) % 64;
 }
-inline const char* At(const BlockClasses& bc, std::size_t chunk, unsigned bit) {
+inline const char* ByteAt(const BlockClasses& bc, std::size_t chunk, unsigned bit) {
   return bc.begin + chunk * 64 + bit;
 }
 
@@ -90,7 +90,7 @@ inline Classes64 ClassesFrom(BlockClasses& bc, const char* p) {
 // found near p may lie past `limit`. kSet holds kClassComma only where the
 // block's commas are worked out.
 template <unsigned kSet>
-inline const char* Find(BlockClasses& bc, const char* p, const char* limit) {
+inline const char* FindClassByte(BlockClasses& bc, const char* p, const char* limit) {
   const std::size_t i = ChunkOf(bc, p);
   if (i >= bc.chunks) return bc.end;
   if (i - bc.first >= bc.loaded) LoadBlockClasses(bc, i);
@@ -98,7 +98,7 @@ inline const char* Find(BlockClasses& bc, const char* p, const char* limit) {
   const unsigned bit = BitOf(bc, p);
   // The 64 bytes from p, whichever of two chunks holds them.
   const std::uint64_t m =
-      (Select<kSet>(bc.window[k]) >> bit) | (Select<kSet>(bc.window[k + 1]) << 1 << (63 - bit));
+      (ClassBits<kSet>(bc.window[k]) >> bit) | (ClassBits<kSet>(bc.window[k + 1]) << 1 << (63 - bit));
   if (m != 0) return p + LowestBit(m);
   // Nothing near: what follows may well be a long stretch, crossed
   // fastest by a plain scan.
@@ -107,8 +107,8 @@ inline const char* Find(BlockClasses& bc, const char* p, const char* limit) {
 }
 
 template <unsigned kSet>
-inline const char* Find(BlockClasses& bc, const char* p) {
-  return Find<kSet>(bc, p, bc.end);
+inline const char* FindClassByte(BlockClasses& bc, const char* p) {
+  return FindClassByte<kSet>(bc, p, bc.end);
 }
 
 // ---------------------------------------------------------------------------
@@ -135,7 +135,7 @@ void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index);
 // Whole lines at a time, by the line rules: many lines in one pass over
 // the masks, with no work per line, starting at the start of a line.
 
-struct LinesTaken {
+struct PassedLines {
   const char* stop;    // where the next byte is taken
   std::int64_t lines;  // lines begun, the open one included
   bool lineOpen;       // stop lies inside a begun line
@@ -144,7 +144,7 @@ struct LinesTaken {
 
 // Passes over lines until `limit` lines have begun and ended, a 0x1A ends
 // the input, or the block ends (inside a line, perhaps).
-LinesTaken PassLines(BlockClasses& bc, const char* p, std::int64_t limit);
+PassedLines PassLines(BlockClasses& bc, const char* p, std::int64_t limit);
 
 }  // namespace rt
 

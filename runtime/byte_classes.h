@@ -83,8 +83,9 @@ bool CountsBitsInHardware(Classifier c);
 // with the processor's bit deposit (rt::SelectBitDeposit).
 bool SelectsBitsByDeposit(Classifier c);
 
+// The bits of the classes in kSet, from one chunk's masks.
 template <unsigned kSet>
-inline std::uint64_t Select(const ChunkMasks& m) {
+inline std::uint64_t ClassBits(const ChunkMasks& m) {
   return ((kSet & kClassLf) ? m.lf : 0) | ((kSet & kClassCr) ? m.cr : 0) |
          ((kSet & kClassEof) ? m.eof : 0) | ((kSet & kClassComma) ? m.comma : 0);
 }
