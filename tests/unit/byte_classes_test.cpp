@@ -217,8 +217,8 @@ TEST(ByteClasses, FindAndTheBitsFromAnyByteOfABlock) {
           EXPECT_EQ(m.lineEnd, lineEnd);
           EXPECT_EQ(m.comma, comma);
           auto find = [&](const char* limit) {
-            return commas ? rt::Find<rt::kClassLf | rt::kClassEof | rt::kClassComma>(bc, p, limit)
-                          : rt::Find<rt::kClassLf | rt::kClassEof>(bc, p, limit);
+            return commas ? rt::FindClassByte<rt::kClassLf | rt::kClassEof | rt::kClassComma>(bc, p, limit)
+                          : rt::FindClassByte<rt::kClassLf | rt::kClassEof>(bc, p, limit);
           };
           const char* want = begin + next[at];
           EXPECT_EQ(find(end) - begin, want - begin);
