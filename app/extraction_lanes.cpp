@@ -128,12 +128,13 @@ std::int64_t CommaInLongLine(const BlockClasses& bc, const char* line, std::int6
 
 // 64 bytes from `from` to `to`, as one or two vector moves where the code
 // is compiled for them.
-using Bytes32 = char __attribute__((vector_size(32), aligned(1), may_alias));
+using Bytes32 = char __attribute__((vector_size(32)));
 [[gnu::always_inline]] inline void Copy64(char* to, const char* from) {
-  const Bytes32 a = *reinterpret_cast<const Bytes32*>(from);
-  const Bytes32 b = *reinterpret_cast<const Bytes32*>(from + 32);
-  *reinterpret_cast<Bytes32*>(to) = a;
-  *reinterpret_cast<Bytes32*>(to + 32) = b;
+  Bytes32 a, b;
+  std::memcpy(&a, from, 32);
+  std::memcpy(&b, from + 32, 32);
+  std::memcpy(to, &a, 32);
+  std::memcpy(to + 32, &b, 32);
 }
 
 // A window that does not move as one short copy: a long one, one near the
