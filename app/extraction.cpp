@@ -8,7 +8,7 @@ namespace app {
 namespace {
 
 using Mode = Extractor::Mode;
-using rt::Find;
+using rt::FindClassByte;
 using rt::kClassComma;
 using rt::kClassCr;
 using rt::kClassEof;
@@ -24,7 +24,7 @@ constexpr char kEof = rt::kEndOfText;
 // Sets up the state of a line that has begun: the one place where every
 // field a line uses is set, for the machine's own lines and for a line a
 // bulk lane hands over.
-void SetUpLine(Extractor& ex, const LineSetUp& line) {
+void SetUpLine(Extractor& ex, const OpenLineState& line) {
   ex.mode = line.mode;
   ex.recordLine = line.recordLine;
   ex.windowHasBytes = line.windowHasBytes;
@@ -73,13 +73,13 @@ bool EndLineAt(Extractor& ex, const char* q, rt::ByteSink& out) {
   return true;
 }
 
-void CopyRun(Extractor& ex, const char* p, const char* q, Output& out) {
+void CopyRun(Extractor& ex, const char* p, const char* q, BlockOutput& out) {
   if (q == p) return;
   out.Put(p, q);
   ex.windowHasBytes = true;
 }
 
-const char* ExtractCore(Extractor& ex, const char* p, const char* end, Output& out) {
+const char* ExtractCore(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
   RunState& s = *ex.state;
   // OutputItems of 0 or below is never reached: commas inside the window
   // then need no attention.
@@ -95,7 +95,7 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, Output& o
           return p;
         }
         // Many lines at a time where a lane takes them, else this one here.
-        const LaneStop lane = TakeLines(s, bc, p, out);
+        const LaneOutcome lane = TakeLines(s, bc, p, out);
         if (lane.stop == p) {
           StartLine(ex);
           continue;
@@ -110,14 +110,14 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, Output& o
       }
 
       case Mode::PassLine:
-        q = Find<kClassLf | kClassEof>(bc, p);
+        q = FindClassByte<kClassLf | kClassEof>(bc, p);
         if (q == end) return end;
         if (EndLineAt(ex, q, out.sink)) return q;
         p = q + 1;
         continue;
 
       case Mode::SkipItems:
-        q = Find<kClassLf | kClassEof | kClassComma>(bc, p);
+        q = FindClassByte<kClassLf | kClassEof | kClassComma>(bc, p);
         if (q == end) return end;
         if (*q == kComma) {
           if (--ex.commasLeft == 0) ex.mode = Mode::Window;
@@ -133,8 +133,8 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, Output& o
         // so a run only ends where a byte is dropped or the window ends.
         const char* run = p;
         for (;;) {
-          q = limitedWindow ? Find<kClassLf | kClassCr | kClassEof | kClassComma>(bc, p)
-                            : Find<kClassLf | kClassCr | kClassEof>(bc, p);
+          q = limitedWindow ? FindClassByte<kClassLf | kClassCr | kClassEof | kClassComma>(bc, p)
+                            : FindClassByte<kClassLf | kClassCr | kClassEof>(bc, p);
           if (q == end) {
             CopyRun(ex, run, end, out);
             return end;
@@ -179,13 +179,13 @@ void BeginExtraction(Extractor& ex, RunState& state) {
 }
 
 const char* ExtractBlock(Extractor& ex, const char* begin, const char* end, rt::ByteSink& out) {
-  Output o{out, begin, end, nullptr, 0};
+  BlockOutput o{out, begin, end, nullptr, 0};
   return ExtractCore(ex, begin, end, o);
 }
 
 const char* ExtractWritableBlock(Extractor& ex, char* begin, char* end, std::size_t front,
                                  rt::ByteSink& out) {
-  Output o{out, begin, end, begin, front};
+  BlockOutput o{out, begin, end, begin, front};
   return ExtractCore(ex, begin, end, o);
 }
 
@@ -197,12 +197,9 @@ void RunExtraction(rt::InputFile& input, rt::OutputFile& output, RunState& state
   Extractor ex;
   BeginExtraction(ex, state);
   while (!ex.ended && rt::FillInput(input)) {
-    char* begin = input.buffer + input.pos;
-    // Everything in front of the unread bytes, headroom included, has been
-    // taken and is free.
-    const char* stop = ExtractWritableBlock(ex, begin, input.buffer + input.len,
-                                            input.headroom + input.pos, output.sink);
-    input.pos += static_cast<std::size_t>(stop - begin);
+    const rt::UnreadInput block = rt::Unread(input);
+    const char* stop = ExtractWritableBlock(ex, block.begin, block.end, block.freeInFront, output.sink);
+    rt::TakeInput(input, static_cast<std::size_t>(stop - block.begin));
   }
   FinishExtraction(ex, output.sink);
 }

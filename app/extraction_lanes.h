@@ -38,7 +38,7 @@ inline char* PutShortLine(char* at, const char* from, std::size_t n) {
 
 // Where runs of the block go. A long run can be written straight from the
 // input block when its memory may be used (see rt::SinkPutRun).
-struct Output {
+struct BlockOutput {
   rt::ByteSink& sink;
   const char* begin;  // the block
   const char* end;
@@ -79,24 +79,24 @@ struct Output {
 
 // How a line is left when it has begun: what the line machine does with
 // its bytes until its end.
-struct LineSetUp {
+struct OpenLineState {
   Extractor::Mode mode;
   bool recordLine;      // its end writes it or counts it invalid
   bool windowHasBytes;  // a byte of its window is written already
 };
 
 // Where a lane stopped.
-struct LaneStop {
+struct LaneOutcome {
   const char* stop;  // the next byte to take; the lane's start if it took nothing
   bool ended;        // stop is at a 0x1A that ends the input
   bool lineOpen;     // stop lies inside a line the lane has begun and counted ...
-  LineSetUp open;    // ... which goes on as this says
+  OpenLineState open;    // ... which goes on as this says
 };
 
 // Takes lines from p, the start of a line, by the lane that fits the
 // settings and the counts so far, and counts them into `s`. Takes nothing
 // when the line at p must go through the line machine.
-LaneStop TakeLines(RunState& s, rt::BlockClasses& bc, const char* p, Output& out);
+LaneOutcome TakeLines(RunState& s, rt::BlockClasses& bc, const char* p, BlockOutput& out);
 
 // The output rule on many lines at a time: a line is written as the very
 // bytes it was read as when it has at least one byte, ends in CR LF and
@@ -104,7 +104,7 @@ LaneStop TakeLines(RunState& s, rt::BlockClasses& bc, const char* p, Output& out
 // up to the first line that is not so; a line that the block cuts short is
 // taken as far as it goes when it is so up to there (all but a CR at the
 // very end, whose line end is still to come).
-rt::LinesTaken TakeUnchangedLines(rt::BlockClasses& bc, const char* p, std::int64_t limit);
+rt::PassedLines TakeUnchangedLines(rt::BlockClasses& bc, const char* p, std::int64_t limit);
 
 }  // namespace app
 

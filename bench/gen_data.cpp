@@ -1,6 +1,7 @@
 // Writes the benchmark's input files, the same bytes on every run.
 //
 //   gen_data csv  FILE BYTES        lines of 10 comma-separated items, CR LF ends
+//   gen_data lf   FILE BYTES        lines of 13 items, LF ends, about 80 bytes a line
 //   gen_data line FILE BYTES        the same kind of items, one line, no line end
 //   gen_data mix  FILE BYTES SEED   awkward input for identity checks
 //
@@ -121,6 +122,21 @@ void Record(Writer& w, Random& r, const Kana& k) {
   Chars(w, r, k.kanji, 1, 2);
 }
 
+// One record of 13 items without its line end, the shape of an export
+// made on a system whose lines end in LF: the 10 items above and a date, a
+// kanji name and a number, about 79 bytes.
+void LongRecord(Writer& w, Random& r, const Kana& k) {
+  Record(w, r, k);
+  w.Byte(',');
+  w.Byte('2');  // date, yyyymmdd
+  w.Byte('0');
+  Digits(w, r, 6, 6);
+  w.Byte(',');
+  Chars(w, r, k.kanji, 2, 4);  // branch
+  w.Byte(',');
+  Digits(w, r, 3, 6);  // branch code
+}
+
 // One random piece of awkward input. A clean mix is mostly CR LF lines of
 // items, so that long stretches are copied unchanged between the oddities.
 void MixPiece(Writer& w, Random& r, const Kana& k, bool clean) {
@@ -163,11 +179,15 @@ void Filler(Writer& w, std::size_t n) {
 
 int main(int argc, char** argv) {
   const bool mix = argc == 5 && std::strcmp(argv[1], "mix") == 0;
-  if (!mix && (argc != 4 || (std::strcmp(argv[1], "csv") != 0 && std::strcmp(argv[1], "line") != 0))) {
-    std::fprintf(stderr, "usage: gen_data csv|line FILE BYTES | gen_data mix FILE BYTES SEED\n");
+  const bool lf = std::strcmp(argv[1], "lf") == 0;
+  if (!mix && (argc != 4 || (std::strcmp(argv[1], "csv") != 0 && std::strcmp(argv[1], "line") != 0 &&
+                             !lf))) {
+    std::fprintf(stderr, "usage: gen_data csv|lf|line FILE BYTES | gen_data mix FILE BYTES SEED\n");
     return 2;
   }
-  const bool lines = std::strcmp(argv[1], "csv") == 0;
+  const bool lines = std::strcmp(argv[1], "csv") == 0 || lf;
+  const char* lineEnd = lf ? "\n" : "\r\n";
+  const std::size_t lineEndSize = lf ? 1 : 2;
   const std::uint64_t total = std::strtoull(argv[3], nullptr, 10);
   if (total < 16 && !mix) {
     std::fprintf(stderr, "gen_data: BYTES must be at least 16\n");
@@ -199,9 +219,13 @@ int main(int argc, char** argv) {
   // records still fit.
   constexpr std::uint64_t kTail = 512;
   while (total - written - w.Pending() > kTail) {
-    Record(w, r, k);
+    if (lf) {
+      LongRecord(w, r, k);
+    } else {
+      Record(w, r, k);
+    }
     if (lines) {
-      w.Bytes("\r\n", 2);
+      w.Bytes(lineEnd, lineEndSize);
       ++lineFeeds;
     } else {
       w.Byte(',');
@@ -216,10 +240,10 @@ int main(int argc, char** argv) {
     // Two filler records with their line ends fill the rest.
     std::size_t first = static_cast<std::size_t>(rest / 2);
     std::size_t second = static_cast<std::size_t>(rest - first);
-    Filler(w, first - 2);
-    w.Bytes("\r\n", 2);
-    Filler(w, second - 2);
-    w.Bytes("\r\n", 2);
+    Filler(w, first - lineEndSize);
+    w.Bytes(lineEnd, lineEndSize);
+    Filler(w, second - lineEndSize);
+    w.Bytes(lineEnd, lineEndSize);
     lineFeeds += 2;
   } else {
     Filler(w, static_cast<std::size_t>(rest));

@@ -3,7 +3,7 @@
 # REF (the engine at REF_COMMIT, built once from git into bench/data).
 
 DATA=$ROOT/bench/data
-REF_COMMIT=31b139a
+REF_COMMIT=${REF_COMMIT:-31b139a}  # the environment may name another
 
 die() { echo "bench: $*" >&2; exit 1; }
 note() { echo "bench: $*" >&2; }

@@ -13,6 +13,9 @@
 # Settings (environment):
 #   RUNS=5          timed runs of each command per case (at least 5)
 #   CASES=ABCDEFG   the cases to run
+#   SETS="csv lf"   the data sets: csv (CR LF ends, 10 items, about 60
+#                   bytes a line) and lf (LF ends, 13 items, about 80 bytes
+#                   a line; cases A, B, C, F and G only)
 #   SIZE=1073741824 bytes of each generated big file
 #   E_RUNS=200      runs per timed sample of case E
 #   ROWPLUCK=path   time this binary instead of build/release/Rowpluck
@@ -23,9 +26,10 @@ export LC_ALL=C
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 RUNS=${RUNS:-5}
 CASES=${CASES:-ABCDEFG}
+SETS=${SETS:-csv lf}
 SIZE=${SIZE:-1073741824}
 E_RUNS=${E_RUNS:-200}
-OUT=${OUT_DIR:-$ROOT/bench/data}
+OUT_BASE=${OUT_DIR:-$ROOT/bench/data}
 BLOCK=256K  # dd's block size: the same as Rowpluck's read and write blocks
 TIME=/usr/bin/time
 
@@ -35,6 +39,7 @@ TIME=/usr/bin/time
 
 # --- build -----------------------------------------------------------------
 build_all
+OUT=$OUT_BASE
 mkdir -p "$OUT"
 
 # --- data ------------------------------------------------------------------
@@ -52,10 +57,21 @@ if [[ ! -f $STAMP || $(head -n1 "$STAMP") != "$want" || ! -f $BIG || ! -f $LINE 
   printf '%s\n%s\n' "$want" "$lines" >"$STAMP"
 fi
 LINES=$(sed -n 2p "$STAMP")
+# The LF data set, generated the same way.
+BIG_LF=$DATA/big-lf.csv
+STAMP_LF=$DATA/data-lf.stamp
+if [[ $SETS == *lf* ]] &&
+  [[ ! -f $STAMP_LF || $(head -n1 "$STAMP_LF") != "$want" || ! -f $BIG_LF ]]; then
+  rm -f "$STAMP_LF"
+  note "generating the $SIZE-byte LF data set"
+  lines_lf=$("$GEN" lf "$BIG_LF" "$SIZE") || die "gen_data lf failed"
+  printf '%s\n%s\n' "$want" "$lines_lf" >"$STAMP_LF"
+fi
+CSV_LINES=$LINES
 
 # --- helpers ---------------------------------------------------------------
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/rowpluck-bench.XXXXXX")
-trap 'rm -rf "$WORK"; rm -f "$OUT"/out.csv "$OUT"/out2.csv "$OUT"/out3.csv; rm -rf "$OUT"/e' EXIT
+WORK_BASE=$(mktemp -d "${TMPDIR:-/tmp}/rowpluck-bench.XXXXXX")
+trap 'rm -rf "$WORK_BASE"; for d in "$OUT_BASE" "$OUT_BASE"/lf; do rm -f "$d"/out.csv "$d"/out2.csv "$d"/out3.csv; rm -rf "$d"/e; done' EXIT
 
 now() { echo "$EPOCHREALTIME"; }
 calc() { awk "BEGIN {printf \"%.6f\\n\", $1}"; }
@@ -75,11 +91,13 @@ ref_sum() {  # case, arguments...
   local c=$1 file=$OUT/ref-$1.sum keep=
   shift
   [[ $c == [BFG] ]] && keep=$OUT/ref-$c.csv
-  if [[ ! -f $file || $(head -n1 "$file") != "$want" || ( -n $keep && ! -f $keep ) ]]; then
+  if [[ ! -f $file || $(head -n1 "$file") != "$want" || ( -n $keep && ! -f $keep ) ||
+    $(sed -n 3p "$file") != sjis ]]; then
     clean_outputs
-    "$REF" "$@" "$OUT"/out.csv >"$OUT/ref-$c.stdout" </dev/null ||
+    # The summary in the same locale as Rowpluck's runs (run_rowpluck).
+    LC_ALL=ja_JP.SJIS "$REF" "$@" "$OUT"/out.csv >"$OUT/ref-$c.stdout" </dev/null ||
       die "the reference engine failed on case $c"
-    { echo "$want"; sha256sum <"$OUT"/out.csv | cut -d' ' -f1; } >"$file"
+    { echo "$want"; sha256sum <"$OUT"/out.csv | cut -d' ' -f1; echo sjis; } >"$file"
     if [[ -n $keep ]]; then mv "$OUT"/out.csv "$keep"; else rm -f "$OUT"/out.csv; fi
   fi
   sed -n 2p "$file"
@@ -182,7 +200,19 @@ big_case() {  # tag, rowpluck arguments...
 }
 
 # --- cases -----------------------------------------------------------------
+# Each data set has its own work and output folders (the reference's
+# outputs are kept per set).
+for set in $SETS; do
+case $set in
+  csv) BIG=$DATA/big.csv LINES=$CSV_LINES OUT=$OUT_BASE ;;
+  lf) BIG=$BIG_LF LINES=$(sed -n 2p "$STAMP_LF") OUT=$OUT_BASE/lf ;;
+  *) die "unknown data set $set" ;;
+esac
+WORK=$WORK_BASE/$set
+mkdir -p "$WORK" "$OUT"
+ROWS+=("data set $set: $(basename "$BIG"), $LINES lines")
 for c in $(echo "$CASES" | grep -o .); do
+  [[ $set == lf && $c == [DE] ]] && continue
   # Each case names its own commands: none is left over from the case before.
   OTHER=() OTHER_TO=/dev/null FLOOR=()
   case $c in
@@ -242,15 +272,16 @@ for c in $(echo "$CASES" | grep -o .); do
     *) die "unknown case $c" ;;
   esac
 done
+done
 
 # --- table -----------------------------------------------------------------
 cores=$(nproc)
 model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
 mem=$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)
-fs=$(df -T "$OUT" | awk 'NR == 2 {print $2}')
+fs=$(df -T "$OUT_BASE" | awk 'NR == 2 {print $2}')
 echo
 echo "Machine: $cores cores ($model), $mem memory, $(uname -sr); outputs on $fs"
-echo "Data: big.csv $SIZE bytes, $LINES lines; line.txt $SIZE bytes, no line end; small.csv 1024 bytes"
+echo "Data: big.csv $SIZE bytes, $CSV_LINES lines; big-lf.csv $SIZE bytes (if run); line.txt $SIZE bytes, no line end; small.csv 1024 bytes"
 echo "Medians of $RUNS runs each, taking turns after a warm-up (case E: seconds per run, $E_RUNS runs a sample)"
 printf '%-30s %9s %9s %6s %6s %-4s %7s  %s\n' "case" "Rowpluck" "other" "ratio" "target" "met" "RSS MiB" \
   "output vs $REF_COMMIT"

@@ -6,7 +6,7 @@ namespace rt {
 namespace {
 
 template <bool kHardware>
-[[gnu::always_inline]] inline LinesTaken PassLinesWith(BlockClasses& bc, const char* p,
+[[gnu::always_inline]] inline PassedLines PassLinesWith(BlockClasses& bc, const char* p,
                                                        std::int64_t limit) {
   std::size_t i = ChunkOf(bc, p);
   std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
@@ -19,11 +19,11 @@ template <bool kHardware>
       const std::uint64_t lf = w[k].lf & keep & BelowLowest(eof);
       const unsigned n = CountBits<kHardware>(lf);
       if (lineEnds + n >= limit)
-        return {At(bc, i, NthBit(lf, limit - lineEnds)) + 1, limit, false, false};
+        return {ByteAt(bc, i, NthBit(lf, limit - lineEnds)) + 1, limit, false, false};
       lineEnds += n;
       if (eof != 0) {
         // The line that holds the 0x1A, unless it starts there, has begun.
-        const char* e = At(bc, i, LowestBit(eof));
+        const char* e = ByteAt(bc, i, LowestBit(eof));
         const bool begun = e != p && e[-1] != kLf;
         return {e, lineEnds + begun, false, true};
       }
@@ -33,9 +33,86 @@ template <bool kHardware>
   return {bc.end, lineEnds + open, open, false};
 }
 
-RT_HARDWARE_BIT_COUNT LinesTaken PassLinesFast(BlockClasses& bc, const char* p,
+RT_HARDWARE_BIT_COUNT PassedLines PassLinesFast(BlockClasses& bc, const char* p,
                                                std::int64_t limit) {
   return PassLinesWith<true>(bc, p, limit);
+}
+
+// The lowest set bit's position, 64 for 0.
+template <bool kHardware>
+[[gnu::always_inline]] inline std::uint32_t LowestBitOr64(std::uint64_t m) {
+#if defined(ROWPLUCK_HAVE_AVX2)
+  // The processor's trailing-zero count, which gives 64 for 0.
+  if constexpr (kHardware) return static_cast<std::uint32_t>(__builtin_ia32_tzcnt_u64(m));
+#endif
+  return m != 0 ? LowestBit(m) : 64u;
+}
+
+// The line ends of one chunk's mask into the index: each is the lowest bit
+// left, which is then cleared. A chunk of the usual lines holds one or two,
+// written with no test; the entries past the last are written but not
+// counted.
+template <bool kHardware>
+[[gnu::always_inline]] inline std::size_t AddLineEnds(std::uint32_t* at, std::size_t n,
+                                                      std::uint32_t base, std::uint64_t lf) {
+  const unsigned count = CountBits<kHardware>(lf);
+  std::uint32_t* out = at + n;
+  out[0] = base + LowestBitOr64<kHardware>(lf);
+  lf &= lf - 1;
+  out[1] = base + LowestBitOr64<kHardware>(lf);
+  if (count > 2) [[unlikely]] {
+    for (unsigned k = 2; k < count; ++k) {
+      lf &= lf - 1;
+      out[k] = base + LowestBit(lf);
+    }
+  }
+  return n + count;
+}
+
+template <bool kHardware>
+[[gnu::always_inline]] inline void IndexLoadedLineEnds(BlockClasses& bc, const char* p,
+                                                       std::size_t i, LineEndIndex& index) {
+  index.base = ByteAt(bc, bc.first, 0);
+  index.count = 0;
+  index.plainToEnd = false;
+  std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
+  for (std::size_t k = i - bc.first; k < bc.loaded; ++k, keep = ~std::uint64_t{0}) {
+    const ChunkMasks& m = bc.window[k];
+    // Not plain: a 0x1A, or a CR whose next byte is no LF (the next chunk's
+    // first byte for the chunk's last bit; nothing past the block's end).
+    const std::uint64_t lfAfter = (m.lf >> 1) | (bc.window[k + 1].lf << 63);
+    const std::uint64_t wrong = (m.eof | (m.cr & ~lfAfter)) & keep;
+    std::uint64_t lf = m.lf & keep;
+    if (wrong != 0) {
+      // Only the lines that end before the first such byte are plain.
+      lf &= BelowLowest(wrong);
+      index.count = AddLineEnds<kHardware>(index.at, index.count, static_cast<std::uint32_t>(k * 64), lf);
+      return;
+    }
+    index.count = AddLineEnds<kHardware>(index.at, index.count, static_cast<std::uint32_t>(k * 64), lf);
+  }
+  index.plainToEnd = true;
+}
+
+
+template <bool kHardware>
+[[gnu::always_inline]] inline void IndexLineEndsWith(BlockClasses& bc, const char* p,
+                                                     LineEndIndex& index) {
+  const std::size_t i = ChunkOf(bc, p);
+  if (i - bc.first >= bc.loaded) LoadBlockClasses(bc, i);
+  for (;;) {
+    IndexLoadedLineEnds<kHardware>(bc, p, i, index);
+    // A line that runs past the loaded masks is indexed from masks loaded
+    // from its own chunk on, unless they are loaded so already.
+    if (index.count != 0 || !index.plainToEnd || i == bc.first ||
+        bc.first + bc.loaded >= bc.chunks)
+      return;
+    LoadBlockClasses(bc, i);
+  }
+}
+
+RT_HARDWARE_BIT_COUNT void IndexLineEndsFast(BlockClasses& bc, const char* p, LineEndIndex& index) {
+  IndexLineEndsWith<true>(bc, p, index);
 }
 
 }  // namespace
@@ -55,7 +132,10 @@ void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool
 void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
   const std::size_t left = bc.chunks - i;
   const std::size_t count = left < BlockClasses::kWindow ? left : BlockClasses::kWindow;
-  const std::size_t want = count < left ? count + 1 : count;  // with the chunk after, if any
+  // With the chunk after, if any. The one after that is left without
+  // classes: only the 128 bits from a line's start read it, for a line that
+  // ends before it.
+  const std::size_t want = count < left ? count + 1 : count;
   const std::size_t whole = bc.size / 64;  // chunks that lie wholly inside
   const std::size_t inside = i + want <= whole ? want : whole - i;
   const ClassifyFn classify = ClassifierFor(bc.classifier, bc.commas);
@@ -65,12 +145,17 @@ void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
     std::memcpy(tail, bc.begin + whole * 64, bc.size - whole * 64);
     classify(tail, 1, bc.window + inside);
   }
-  if (want == count) bc.window[count] = ChunkMasks{0, 0, 0, 0, 0};  // past the block
+  for (std::size_t k = want; k < count + 2; ++k) bc.window[k] = ChunkMasks{0, 0, 0, 0, 0};  // past the block
   bc.first = i;
   bc.loaded = count;
 }
 
-LinesTaken PassLines(BlockClasses& bc, const char* p, std::int64_t limit) {
+void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index) {
+  if (bc.hardwareBitCount) return IndexLineEndsFast(bc, p, index);
+  IndexLineEndsWith<false>(bc, p, index);
+}
+
+PassedLines PassLines(BlockClasses& bc, const char* p, std::int64_t limit) {
   if (bc.hardwareBitCount) return PassLinesFast(bc, p, limit);
   return PassLinesWith<false>(bc, p, limit);
 }

@@ -29,10 +29,12 @@ struct BlockClasses {
   bool commas;
   std::size_t first = 0;   // the chunk window[0] stands for
   std::size_t loaded = 0;  // chunks of the window that may be asked for
-  // One more than that: the chunk after the last one loaded is always at
+  // Two more than that: the chunk after the last one loaded is always at
   // hand too (its masks are 0 past the block's end), so that the 64 bytes
-  // from any byte of a loaded chunk are known.
-  ChunkMasks window[kWindow + 1];
+  // from any byte of a loaded chunk are known; the one after it has masks
+  // of 0, so that the 128 bits from the start of any line the line index
+  // holds may be read (the line ends inside the loaded chunks).
+  ChunkMasks window[kWindow + 2];
 };
 
 // Without `commas` the comma masks stay 0.
@@ -47,7 +49,7 @@ inline std::size_t ChunkOf(const BlockClasses& bc, const char* p) {
 inline unsigned BitOf(const BlockClasses& bc, const char* p) {
   return static_cast<unsigned>(p - bc.begin) % 64;
 }
-inline const char* At(const BlockClasses& bc, std::size_t chunk, unsigned bit) {
+inline const char* ByteAt(const BlockClasses& bc, std::size_t chunk, unsigned bit) {
   return bc.begin + chunk * 64 + bit;
 }
 
@@ -88,7 +90,7 @@ inline Classes64 ClassesFrom(BlockClasses& bc, const char* p) {
 // found near p may lie past `limit`. kSet holds kClassComma only where the
 // block's commas are worked out.
 template <unsigned kSet>
-inline const char* Find(BlockClasses& bc, const char* p, const char* limit) {
+inline const char* FindClassByte(BlockClasses& bc, const char* p, const char* limit) {
   const std::size_t i = ChunkOf(bc, p);
   if (i >= bc.chunks) return bc.end;
   if (i - bc.first >= bc.loaded) LoadBlockClasses(bc, i);
@@ -96,7 +98,7 @@ inline const char* Find(BlockClasses& bc, const char* p, const char* limit) {
   const unsigned bit = BitOf(bc, p);
   // The 64 bytes from p, whichever of two chunks holds them.
   const std::uint64_t m =
-      (Select<kSet>(bc.window[k]) >> bit) | (Select<kSet>(bc.window[k + 1]) << 1 << (63 - bit));
+      (ClassBits<kSet>(bc.window[k]) >> bit) | (ClassBits<kSet>(bc.window[k + 1]) << 1 << (63 - bit));
   if (m != 0) return p + LowestBit(m);
   // Nothing near: what follows may well be a long stretch, crossed
   // fastest by a plain scan.
@@ -105,15 +107,35 @@ inline const char* Find(BlockClasses& bc, const char* p, const char* limit) {
 }
 
 template <unsigned kSet>
-inline const char* Find(BlockClasses& bc, const char* p) {
-  return Find<kSet>(bc, p, bc.end);
+inline const char* FindClassByte(BlockClasses& bc, const char* p) {
+  return FindClassByte<kSet>(bc, p, bc.end);
 }
+
+// ---------------------------------------------------------------------------
+// The line index: where the lines of a stretch of the block end, found from
+// the masks a few instructions a line, and how far the stretch holds only
+// plain lines: lines that end in LF or CR LF and hold no other CR and no
+// 0x1A. Whatever is not plain is left to code that looks at every byte.
+
+struct LineEndIndex {
+  static constexpr std::size_t kSlack = 2;  // entries written past the last, and not counted
+  const char* base;    // entries count bytes from here
+  std::size_t count;   // line ends indexed
+  bool plainToEnd;     // nothing but plain lines up to the end of the loaded masks
+  std::uint32_t at[BlockClasses::kWindow * 64 + kSlack];  // each line's LF, in order
+};
+
+// Indexes the line ends of the lines from p (the start of a line in the
+// block) that lie whole in the masks loaded with p's chunk, up to the first
+// line that is not plain. Loads the masks from p's chunk when the window
+// does not hold it and the two chunks after it.
+void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index);
 
 // ---------------------------------------------------------------------------
 // Whole lines at a time, by the line rules: many lines in one pass over
 // the masks, with no work per line, starting at the start of a line.
 
-struct LinesTaken {
+struct PassedLines {
   const char* stop;    // where the next byte is taken
   std::int64_t lines;  // lines begun, the open one included
   bool lineOpen;       // stop lies inside a begun line
@@ -122,7 +144,7 @@ struct LinesTaken {
 
 // Passes over lines until `limit` lines have begun and ended, a 0x1A ends
 // the input, or the block ends (inside a line, perhaps).
-LinesTaken PassLines(BlockClasses& bc, const char* p, std::int64_t limit);
+PassedLines PassLines(BlockClasses& bc, const char* p, std::int64_t limit);
 
 }  // namespace rt
 

@@ -9,6 +9,7 @@
 // no vector is passed to or returned from a function, and the vector loops
 // call nothing.
 #if defined(ROWPLUCK_HAVE_AVX2)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -91,14 +92,36 @@ __attribute__((target("avx2"))) void ClassifyAvx2(const char* p, std::size_t chu
 }
 #undef ROWPLUCK_MASK64
 
-// AVX2 for the classifier, and the bit-count instruction that every
-// processor with AVX2 has, for the line counting.
+// AVX2 for the classifier, and the bit instructions that every processor
+// with AVX2 has (bit count, trailing-zero count, lowest-bit clear), for the
+// line index and the windows.
 bool CpuHasAvx2() {
   static const bool has = [] {
     __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0;
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0 &&
+           __builtin_cpu_supports("bmi") != 0;
   }();
   return has;
+}
+
+// The bit deposit as well, and fast: processors of AMD's design before its
+// family 19h (and the Hygon processors made from it) run it as microcode,
+// tens of cycles and more, slower than selecting by bytes.
+bool CpuDepositsFast() {
+  static const bool fast = [] {
+    __builtin_cpu_init();
+    if (!CpuHasAvx2() || __builtin_cpu_supports("bmi2") == 0) return false;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(0, &a, &b, &c, &d) == 0) return false;
+    const bool amd = (b == 0x68747541 && d == 0x69746e65 && c == 0x444d4163) ||  // "AuthenticAMD"
+                     (b == 0x6f677948 && d == 0x6e65476e && c == 0x656e6975);    // "HygonGenuine"
+    if (!amd) return true;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
+    unsigned family = (a >> 8) & 0xF;
+    if (family == 0xF) family += (a >> 20) & 0xFF;
+    return family >= 0x19;
+  }();
+  return fast;
 }
 #endif
 
@@ -106,6 +129,7 @@ ClassifyFn Classify(Classifier c, bool commas) {
   switch (c) {
 #if defined(ROWPLUCK_HAVE_AVX2)
     case Classifier::Avx2:
+    case Classifier::Avx2Deposit:
       return commas ? ClassifyAvx2<true> : ClassifyAvx2<false>;
 #endif
 #if defined(__SSE2__)
@@ -225,7 +249,8 @@ ScanFn ScannerFn(Classifier c, unsigned set) {
   static constexpr auto kPortable = ScanTable<PickPortable>(std::make_index_sequence<16>());
   switch (c) {
 #if defined(ROWPLUCK_HAVE_AVX2)
-    case Classifier::Avx2: {
+    case Classifier::Avx2:
+    case Classifier::Avx2Deposit: {
       static constexpr auto kAvx2 = ScanTable<PickAvx2>(std::make_index_sequence<16>());
       return kAvx2.fn[set & 15];
     }
@@ -254,6 +279,7 @@ const char* ClassifierName(Classifier c) {
     case Classifier::Portable: return "portable";
     case Classifier::Sse2: return "SSE2";
     case Classifier::Avx2: return "AVX2";
+    case Classifier::Avx2Deposit: return "AVX2+BMI2";
   }
   return "?";
 }
@@ -269,6 +295,7 @@ bool ClassifierBuilt(Classifier c) {
       return false;
 #endif
     case Classifier::Avx2:
+    case Classifier::Avx2Deposit:
 #if defined(ROWPLUCK_HAVE_AVX2)
       return true;
 #else
@@ -280,6 +307,7 @@ bool ClassifierBuilt(Classifier c) {
 
 Classifier FastestClassifier() {
 #if defined(ROWPLUCK_HAVE_AVX2)
+  if (CpuDepositsFast()) return Classifier::Avx2Deposit;
   if (CpuHasAvx2()) return Classifier::Avx2;
 #endif
 #if defined(__SSE2__)
@@ -292,6 +320,9 @@ Classifier FastestClassifier() {
 bool ClassifierRuns(Classifier c) {
 #if defined(ROWPLUCK_HAVE_AVX2)
   if (c == Classifier::Avx2) return CpuHasAvx2();
+  // Where the deposit is slow it still gives the same answers: tests run
+  // this path wherever the processor has it at all.
+  if (c == Classifier::Avx2Deposit) return CpuHasAvx2() && __builtin_cpu_supports("bmi2") != 0;
 #endif
   return ClassifierBuilt(c);
 }
@@ -324,7 +355,16 @@ ClassifyFn ClassifierFor(Classifier c, bool commas) { return Classify(c, commas)
 
 bool CountsBitsInHardware(Classifier c) {
 #if defined(ROWPLUCK_HAVE_AVX2)
-  return c == Classifier::Avx2 && CpuHasAvx2();
+  return (c == Classifier::Avx2 || c == Classifier::Avx2Deposit) && ClassifierRuns(c);
+#else
+  (void)c;
+  return false;
+#endif
+}
+
+bool SelectsBitsByDeposit(Classifier c) {
+#if defined(ROWPLUCK_HAVE_AVX2)
+  return c == Classifier::Avx2Deposit && ClassifierRuns(c);
 #else
   (void)c;
   return false;

@@ -5,9 +5,12 @@
 // in runtime/block_masks.h.
 //
 // The masks are worked out by the fastest code the processor runs (AVX2,
-// SSE2 or plain C++); all three give the same bits. This module is the only
-// place that knows about vector instructions and the processor's features:
-// its users see masks and pointers.
+// SSE2 or plain C++); all give the same bits. The choice also says how the
+// bits of the masks are counted and selected by the code that reads them:
+// by the processor's own instructions (bit count, lowest-bit clear, and
+// the bit deposit where it is fast) or by plain arithmetic. This module is
+// the only place that knows about vector instructions and the processor's
+// features: its users see masks, pointers and that choice.
 #ifndef ROWPLUCK_RUNTIME_BYTE_CLASSES_H
 #define ROWPLUCK_RUNTIME_BYTE_CLASSES_H
 
@@ -27,10 +30,14 @@ struct ChunkMasks {
   std::uint64_t lf, cr, eof, comma, ends;
 };
 
-// The ways of working the masks out.
-enum class Classifier { Portable, Sse2, Avx2 };
+// The ways of working the masks out and of reading them. Avx2 and
+// Avx2Deposit classify alike; Avx2 selects the k-th bit of a mask by
+// counting the bits of its bytes, Avx2Deposit by the processor's bit
+// deposit, which is slow (microcoded) on some processors that have it, so
+// it is chosen only where it is fast.
+enum class Classifier { Portable, Sse2, Avx2, Avx2Deposit };
 inline constexpr Classifier kClassifiers[] = {Classifier::Portable, Classifier::Sse2,
-                                              Classifier::Avx2};
+                                              Classifier::Avx2, Classifier::Avx2Deposit};
 
 const char* ClassifierName(Classifier c);
 
@@ -69,11 +76,16 @@ const char* ScanClasses(unsigned set, const char* p, const char* end);
 
 // Whether the processor that runs `c` counts bits with an instruction of
 // its own: code compiled with RT_HARDWARE_BIT_COUNT may then run. Every
-// processor with AVX2 has it.
+// processor that runs the AVX2 classifiers has it.
 bool CountsBitsInHardware(Classifier c);
 
+// Whether code compiled with RT_BIT_DEPOSIT runs for `c` and selects bits
+// with the processor's bit deposit (rt::SelectBitDeposit).
+bool SelectsBitsByDeposit(Classifier c);
+
+// The bits of the classes in kSet, from one chunk's masks.
 template <unsigned kSet>
-inline std::uint64_t Select(const ChunkMasks& m) {
+inline std::uint64_t ClassBits(const ChunkMasks& m) {
   return ((kSet & kClassLf) ? m.lf : 0) | ((kSet & kClassCr) ? m.cr : 0) |
          ((kSet & kClassEof) ? m.eof : 0) | ((kSet & kClassComma) ? m.comma : 0);
 }
@@ -91,13 +103,18 @@ inline std::uint64_t Select(const ChunkMasks& m) {
 #define ROWPLUCK_HAVE_AVX2 1
 #endif
 
-// Compiles a function for the processor's bit-count instruction, so that
-// CountBits<true> inside it is that one instruction; every processor with
-// AVX2 has it.
+// Compiles a function for the processor's bit-count, trailing-zero count
+// and lowest-bit clear instructions, so that CountBits<true>, LowestBit and
+// m & (m - 1) inside it are one instruction each, and for AVX2, so that a
+// short copy is two 32-byte moves; every processor that runs the AVX2
+// classifiers has them. RT_BIT_DEPOSIT adds the bit deposit, for
+// code that runs only where SelectsBitsByDeposit says so.
 #if defined(ROWPLUCK_HAVE_AVX2)
-#define RT_HARDWARE_BIT_COUNT __attribute__((target("popcnt")))
+#define RT_HARDWARE_BIT_COUNT __attribute__((target("avx2,popcnt,bmi")))
+#define RT_BIT_DEPOSIT __attribute__((target("avx2,popcnt,bmi,bmi2")))
 #else
 #define RT_HARDWARE_BIT_COUNT
+#define RT_BIT_DEPOSIT
 #endif
 
 #endif  // ROWPLUCK_RUNTIME_BYTE_CLASSES_H

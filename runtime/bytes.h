@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
+
 namespace rt {
 
 inline constexpr char kLf = '\n';         // ends a line
@@ -21,19 +25,63 @@ inline unsigned HighestBit(std::uint64_t m) {
 // The bits below the lowest set bit of m (all bits when m is 0).
 inline std::uint64_t BelowLowest(std::uint64_t m) { return (m & (0 - m)) - 1; }
 
-// The position of the n-th set bit of m (n counted from 1, m holds at least n).
-inline unsigned NthBit(std::uint64_t m, std::int64_t n) {
-  for (; n > 1; --n) m &= m - 1;
-  return LowestBit(m);
+// The k-th set bit of a mask (k counted from 0), in constant time: no loop
+// over the bits. Two ways, the same answers: a deposit of the bit 1 << k
+// into the mask's set bits (SelectBitDeposit, only where the processor's
+// deposit instruction is fast, see runtime/byte_classes.h), or a count of
+// the bits of each byte, which finds the byte that holds the k-th bit, and
+// a table of the bits inside a byte (SelectBitByBytes, plain arithmetic).
+namespace bit_select {
+// kInByte[(k << 8) | byte]: the position of the k-th set bit of the byte
+// (8 when it has k or fewer).
+struct InByteTable {
+  std::uint8_t at[8 * 256];
+};
+constexpr InByteTable MakeInByteTable() {
+  InByteTable t{};
+  for (unsigned k = 0; k < 8; ++k)
+    for (unsigned b = 0; b < 256; ++b) {
+      unsigned seen = 0, at = 8;
+      for (unsigned i = 0; i < 8; ++i)
+        if ((b >> i) & 1) {
+          if (seen == k) {
+            at = i;
+            break;
+          }
+          ++seen;
+        }
+      t.at[(k << 8) | b] = static_cast<std::uint8_t>(at);
+    }
+  return t;
+}
+inline constexpr InByteTable kInByte = MakeInByteTable();
+}  // namespace bit_select
+
+// The position of the k-th set bit of m, k counted from 0; 64 when m holds
+// k or fewer set bits. `count` is the number of set bits of m.
+inline unsigned SelectBitByBytes(std::uint64_t m, std::uint64_t k, unsigned count) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  const std::uint64_t kk = k < count ? k : 0;
+  // The set bits of each byte, then the bits of bytes 0 to i in byte i.
+  std::uint64_t b = m - ((m >> 1) & 0x5555555555555555ULL);
+  b = (b & 0x3333333333333333ULL) + ((b >> 2) & 0x3333333333333333ULL);
+  b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  const std::uint64_t upTo = b * kOnes;
+  // Bytes whose running count is at most kk: their number is the byte that
+  // holds the bit (the counts are at most 64, below the bytes' high bit).
+  const std::uint64_t atMost = ((kk * kOnes | kHigh) - upTo) & kHigh;
+  // (All 8 of them only for a mask without bits, whose answer is 64 anyway.)
+  const unsigned byte = (static_cast<unsigned>(((atMost >> 7) * kOnes) >> 56) * 8) & 63;
+  const unsigned before = static_cast<unsigned>(((upTo << 8) >> byte) & 0xFF);
+  const unsigned inByte = static_cast<unsigned>((m >> byte) & 0xFF);
+  const unsigned at =
+      byte + bit_select::kInByte.at[((static_cast<unsigned>(kk) - before) << 8) | inByte];
+  return k < count ? at : 64;
 }
 
-// The n-th set bit of m alone (n counted from 1), or 0 when m holds fewer
-// than n. The lowest bits are cleared n - 1 times, a fixed number of
-// steps that needs no test on the way (a cleared 0 stays 0).
-inline std::uint64_t NthBitMask(std::uint64_t m, std::int64_t n) {
-  if (n > 64) return 0;
-  for (std::int64_t k = 1; k < n; ++k) m &= m - 1;
-  return m & (0 - m);
+// The position of the n-th set bit of m (n counted from 1, m holds at least n).
+inline unsigned NthBit(std::uint64_t m, std::int64_t n) {
+  return SelectBitByBytes(m, static_cast<std::uint64_t>(n - 1), 64);
 }
 
 // The number of set bits of m. With kHardware, the processor's own
@@ -47,6 +95,18 @@ inline unsigned CountBits(std::uint64_t x) {
   x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
   return static_cast<unsigned>((x * 0x0101010101010101ULL) >> 56);
 }
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// As SelectBitByBytes, by the processor's deposit instruction: only in code
+// compiled for it (see RT_BIT_DEPOSIT) and run where it is fast.
+__attribute__((target("bmi,bmi2"))) inline unsigned SelectBitDeposit(std::uint64_t m,
+                                                                    std::uint64_t k) {
+  // No bit to deposit for k of 64 and more, and the count of trailing
+  // zeros of 0 is 64: no test on the way.
+  const std::uint64_t one = std::uint64_t{k < 64} << (k & 63);
+  return static_cast<unsigned>(_tzcnt_u64(_pdep_u64(one, m)));
+}
+#endif
 
 }  // namespace rt
 

@@ -41,6 +41,21 @@ void AttachInputFile(InputFile& file, Handle handle, char* buffer,
 // false at the end of the file.
 bool FillInput(InputFile& file);
 
+// The bytes read and not yet taken, and how many free bytes lie in front
+// of them: the ones taken already and the headroom, which the reader's
+// owner may overwrite at will.
+struct UnreadInput {
+  char* begin;
+  char* end;
+  std::size_t freeInFront;
+};
+inline UnreadInput Unread(InputFile& file) {
+  return {file.buffer + file.pos, file.buffer + file.len, file.headroom + file.pos};
+}
+
+// Takes the first n unread bytes (n at most as many as are unread).
+inline void TakeInput(InputFile& file, std::size_t n) { file.pos += n; }
+
 // Whether the next byte lies past the end of the file or is 0x1A. Looks
 // ahead without taking anything.
 bool AtEndOfInput(InputFile& file);

@@ -44,6 +44,21 @@ inline std::string NumberedLines(std::size_t count, const std::string& end) {
   return s;
 }
 
+// `count` items of one byte each, joined by commas: item i is the i-th of
+// a cycle of 62 letters and digits (ItemByte).
+inline char ItemByte(std::size_t i) {
+  static const char kBytes[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  return kBytes[i % 62];
+}
+inline std::string Items(std::size_t count) {
+  std::string s;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) s += ',';
+    s += ItemByte(i);
+  }
+  return s;
+}
+
 inline const std::vector<ExtractionCase>& ExtractionCases() {
   static const std::vector<ExtractionCase> kCases = {
       // Line rules.
@@ -366,6 +381,72 @@ inline const std::vector<ExtractionCase>& ExtractionCases() {
        .settings = {.SkipItems = 1, .OutputLines = 2},
        .output = "1\r\n2\r\n",
        .counts = {.InputCount = 4, .UnwrittenCount = 2, .OutputCount = 2}},
+
+      // The window's edges are selected among the commas from the line's
+      // start, 128 bits at a time for a short line and 64 at a time for a
+      // long one: the rows put the wanted comma on either side of the 64th
+      // and the 128th byte and count. The block sizes move each line
+      // across the chunks of the masks and the block's end.
+      {.name = "the 32nd comma at byte 63 starts the window",
+       .input = "q\n" + Items(64) + "\r\n" + Items(64) + "\n",
+       .settings = {.SkipItems = 32, .OutputItems = 1},
+       .output = std::string(2, ItemByte(32)).insert(1, "\r\n") + "\r\n",
+       .counts = {.InputCount = 3, .InvalidSkipCount = 1, .OutputCount = 2}},
+      {.name = "the 31st comma ends a window that starts at byte 0",
+       .input = Items(64) + "\r\nq\n",
+       .settings = {.OutputItems = 31},
+       .output = Items(31) + "\r\nq\r\n",
+       .counts = {.InputCount = 2, .OutputCount = 2}},
+      {.name = "a window from the 63rd to the 65th comma across byte 64",
+       .input = "q\n" + std::string(63, ',') + "ab,cd,ef\n",
+       .settings = {.SkipItems = 63, .OutputItems = 2},
+       .output = "ab,cd\r\n",
+       .counts = {.InputCount = 2, .InvalidSkipCount = 1, .OutputCount = 1}},
+      {.name = "the 64th comma starts the window, the 65th ends it",
+       .input = std::string(64, ',') + "ab,cd\r\n" + std::string(64, ',') + "ab,cd\n",
+       .settings = {.SkipItems = 64, .OutputItems = 1},
+       .output = "ab\r\nab\r\n",
+       .counts = {.InputCount = 2, .OutputCount = 2}},
+      {.name = "the 64th comma is the line's last",
+       .input = std::string(64, ',') + "ab\r\n",
+       .settings = {.SkipItems = 64, .OutputItems = 1},
+       .output = "ab\r\n",
+       .counts = {.InputCount = 1, .OutputCount = 1}},
+      {.name = "a window of 126 bytes, the longest short copy",
+       .input = "k," + Line(126, {}) + "\nk," + Line(127, {}) + "\n",
+       .settings = {.SkipItems = 1},
+       .output = Line(126, {}) + "\r\n" + Line(127, {}) + "\r\n",
+       .counts = {.InputCount = 2, .OutputCount = 2}},
+      {.name = "the 128th comma starts the window of a long line",
+       .input = std::string(128, ',') + "ab,cd\r\n" + std::string(127, ',') + "ab,cd\n",
+       .settings = {.SkipItems = 128, .OutputItems = 1},
+       .output = "ab\r\ncd\r\n",
+       .counts = {.InputCount = 2, .OutputCount = 2}},
+      {.name = "the 127th and 129th commas edge the window of a long line",
+       .input = std::string(127, ',') + "ab,cd,ef\n",
+       .settings = {.SkipItems = 127, .OutputItems = 2},
+       .output = "ab,cd\r\n",
+       .counts = {.InputCount = 1, .OutputCount = 1}},
+      {.name = "a stray cr in the window of a line among plain ones",
+       .input = "a,b\r\n" + Repeat(40, "k,v" + Line(60, {}) + "\r\n") + "a,b\rc\r\nd,e\n",
+       .settings = {.SkipItems = 1},
+       .output = "b\r\n" + Repeat(40, "v" + Line(60, {}) + "\r\n") + "bc\r\ne\r\n",
+       .counts = {.InputCount = 43, .OutputCount = 43}},
+      {.name = "a stray cr at any byte of a chunk",
+       .input = Repeat(70, "k," + Line(70, {}) + "\n") + "k," + Line(70, {60}) + "\r" + Line(5, {}) +
+                "\r\n",
+       .settings = {.SkipItems = 1},
+       .output = Repeat(70, Line(70, {}) + "\r\n") + Line(70, {60}) + Line(5, {}) + "\r\n",
+       .counts = {.InputCount = 71, .OutputCount = 71}},
+      {.name = "0x1a in a run of plain lines",
+       .input = Repeat(50, "k,v\n") + "k,\x1A,v\n" + "k,v\n",
+       .settings = {.SkipItems = 1},
+       .output = Repeat(50, "v\r\n"),
+       .counts = {.InputCount = 51, .InvalidSkipCount = 1, .OutputCount = 50}},
+      {.name = "lf lines copied whole, many",
+       .input = Repeat(200, Line(79, {3, 40}) + "\n"),
+       .output = Repeat(200, Line(79, {3, 40}) + "\r\n"),
+       .counts = {.InputCount = 200, .OutputCount = 200}},
 
       // Runs of 16 KiB and more leave in writes of their own, the buffered
       // bytes before them moved in front of the run or topped up to a whole

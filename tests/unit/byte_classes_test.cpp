@@ -217,8 +217,8 @@ TEST(ByteClasses, FindAndTheBitsFromAnyByteOfABlock) {
           EXPECT_EQ(m.lineEnd, lineEnd);
           EXPECT_EQ(m.comma, comma);
           auto find = [&](const char* limit) {
-            return commas ? rt::Find<rt::kClassLf | rt::kClassEof | rt::kClassComma>(bc, p, limit)
-                          : rt::Find<rt::kClassLf | rt::kClassEof>(bc, p, limit);
+            return commas ? rt::FindClassByte<rt::kClassLf | rt::kClassEof | rt::kClassComma>(bc, p, limit)
+                          : rt::FindClassByte<rt::kClassLf | rt::kClassEof>(bc, p, limit);
           };
           const char* want = begin + next[at];
           EXPECT_EQ(find(end) - begin, want - begin);
@@ -282,6 +282,118 @@ TEST(ByteClasses, PassLinesCountsLineEndsUpToTheLimitOrA1A) {
   ExpectLinesTaken(kCases, rt::PassLines);
 }
 
+// The line index, read from every start it hands on: the LFs of the plain
+// lines from `start` in order, and whether the index ran to the block's end
+// with nothing but plain lines or stopped before a line that is not plain.
+struct IndexCase {
+  const char* name;
+  std::string input;
+  std::size_t start = 0;
+  std::vector<std::size_t> ends;
+  bool plainToEnd;
+};
+
+TEST(ByteClasses, LineIndexHoldsEveryPlainLineEndUpToTheFirstLineThatIsNot) {
+  const std::string many = Lines(300, 70, "\r\n") + Lines(300, 58, "\n");
+  std::vector<std::size_t> manyEnds;
+  for (std::size_t i = 0; i < many.size(); ++i)
+    if (many[i] == '\n') manyEnds.push_back(i);
+  std::string manyThenCr = many;
+  manyThenCr[200 * 72 + 5] = '\r';  // line 201 holds a CR of its own
+  const std::vector<std::size_t> first200(manyEnds.begin(), manyEnds.begin() + 200);
+  std::vector<std::size_t> dense;
+  for (std::size_t i = 0; i < 300; ++i) dense.push_back(i);
+  const std::vector<IndexCase> kCases = {
+      {.name = "lf and cr lf lines", .input = "a\nb\r\nc\n", .ends = {1, 4, 6}, .plainToEnd = true},
+      {.name = "from inside the block",
+       .input = "a\nbc\r\nd\n",
+       .start = 2,
+       .ends = {5, 7},
+       .plainToEnd = true},
+      {.name = "empty lines", .input = "\n\r\n\n", .ends = {0, 2, 3}, .plainToEnd = true},
+      {.name = "a stray cr stops it", .input = "a\nb\rc\nd\n", .ends = {1}, .plainToEnd = false},
+      {.name = "a cr before a cr lf stops it", .input = "a\nb\r\r\n", .ends = {1}, .plainToEnd = false},
+      {.name = "0x1a stops it", .input = "a\nb\x1A\nc\n", .ends = {1}, .plainToEnd = false},
+      {.name = "a cr at the block's end waits for its lf",
+       .input = "a\nb\r",
+       .ends = {1},
+       .plainToEnd = false},
+      {.name = "the last line open", .input = "a\nbc", .ends = {1}, .plainToEnd = true},
+      {.name = "cr lf across two chunks",
+       .input = std::string(63, 'x') + "\r\nb\n",
+       .ends = {64, 66},
+       .plainToEnd = true},
+      {.name = "a stray cr at a chunk's last byte",
+       .input = "a\n" + std::string(61, 'x') + "\rb\n",
+       .ends = {1},
+       .plainToEnd = false},
+      {.name = "more line ends in a chunk than two",
+       .input = std::string(300, '\n'),
+       .ends = dense,
+       .plainToEnd = true},
+      {.name = "many lines over many chunks", .input = many, .ends = manyEnds, .plainToEnd = true},
+      {.name = "many lines, a stray cr late",
+       .input = manyThenCr,
+       .ends = first200,
+       .plainToEnd = false},
+  };
+  ForEachClassifier([&](rt::Classifier) {
+    for (const IndexCase& c : kCases) {
+      SCOPED_TRACE(c.name);
+      const char* begin = c.input.data();
+      rt::BlockClasses bc;
+      rt::InitBlockClasses(bc, begin, begin + c.input.size(), true);
+      std::vector<std::size_t> ends;
+      rt::LineEndIndex index;
+      const char* p = begin + c.start;
+      bool plain = true;
+      while (plain) {
+        rt::IndexLineEnds(bc, p, index);
+        for (std::size_t k = 0; k < index.count; ++k) {
+          const char* lf = index.base + index.at[k];
+          ends.push_back(static_cast<std::size_t>(lf - begin));
+          p = lf + 1;
+        }
+        plain = index.plainToEnd;
+        if (index.count == 0) break;
+      }
+      EXPECT_EQ(ends, c.ends);
+      EXPECT_EQ(plain, c.plainToEnd);
+    }
+  });
+}
+
+// The k-th set bit of a mask, both ways of selecting it, against a count
+// of the bits one at a time: every k up to past the bits, on masks whose
+// bits lie at the edges of their bytes and of the word.
+TEST(ByteClasses, SelectFindsTheKthSetBit) {
+  const std::uint64_t kMasks[] = {0,
+                                  ~std::uint64_t{0},
+                                  std::uint64_t{1},
+                                  std::uint64_t{1} << 63,
+                                  0x8000000000000001ULL,
+                                  0x0101010101010101ULL,
+                                  0x8080808080808080ULL,
+                                  0xFF000000000000FFULL,
+                                  0x00000000FFFFFFFFULL,
+                                  0xFFFFFFFF00000000ULL,
+                                  0xAAAAAAAAAAAAAAAAULL,
+                                  0x123456789ABCDEF0ULL};
+  for (std::uint64_t m : kMasks) {
+    std::vector<unsigned> bits;
+    for (unsigned i = 0; i < 64; ++i)
+      if ((m >> i) & 1) bits.push_back(i);
+    for (std::uint64_t k = 0; k <= 66; ++k) {
+      SCOPED_TRACE("mask " + std::to_string(m) + " k " + std::to_string(k));
+      const unsigned want = k < bits.size() ? bits[k] : 64;
+      EXPECT_EQ(rt::SelectBitByBytes(m, k, static_cast<unsigned>(bits.size())), want);
+#if defined(__x86_64__) || defined(__i386__)
+      if (rt::ClassifierRuns(Classifier::Avx2Deposit)) EXPECT_EQ(rt::SelectBitDeposit(m, k), want);
+#endif
+    }
+  }
+}
+
 // Every x86 build holds the AVX2 code, the Windows build too, and uses it
 // where the processor has it. Where the test run says the processor has
 // AVX2 (ROWPLUCK_REQUIRE_AVX2, set by the test scripts from the processor's
@@ -297,7 +409,10 @@ TEST(ByteClasses, Avx2IsBuiltAndChosenWhereItRuns) {
   std::printf("classifiers that run here:%s\n", running.c_str());
   if (std::getenv("ROWPLUCK_REQUIRE_AVX2") != nullptr)
     EXPECT_TRUE(rt::ClassifierRuns(Classifier::Avx2));
-  if (rt::ClassifierRuns(Classifier::Avx2)) EXPECT_EQ(rt::FastestClassifier(), Classifier::Avx2);
+  // Where both AVX2 paths run, the bit deposit's speed decides.
+  if (rt::ClassifierRuns(Classifier::Avx2))
+    EXPECT_TRUE(rt::FastestClassifier() == Classifier::Avx2 ||
+                rt::FastestClassifier() == Classifier::Avx2Deposit);
   EXPECT_TRUE(rt::ClassifierRuns(Classifier::Portable));
 }
 

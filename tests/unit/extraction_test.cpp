@@ -51,6 +51,11 @@ TEST(Extraction, LineRulesAndWindows) {
     for (const ExtractionCase& c : Cases()) {
       SCOPED_TRACE(c.name);
       ExpectRun(Extract(c.input, c.settings, c.input.size() + 1), c.output, c.counts);
+      // A buffer with room for a short window's copy, so that windows take
+      // the short copy and CR LF.
+      SCOPED_TRACE("buffer 4096");
+      ExpectRun(drive::Extract(c.input, c.settings, drive::Layout{4096}, c.input.size() + 1), c.output,
+                c.counts);
     }
   });
 }
@@ -77,6 +82,8 @@ TEST(Extraction, EveryBlockSizeGivesTheSameResult) {
       for (std::size_t block : BlockSizes(c.input.size())) {
         SCOPED_TRACE(std::string(c.name) + " block " + std::to_string(block));
         ExpectRun(Extract(c.input, c.settings, block), c.output, c.counts);
+        SCOPED_TRACE("buffer 4096");
+        ExpectRun(drive::Extract(c.input, c.settings, drive::Layout{4096}, block), c.output, c.counts);
       }
     }
   });
