@@ -56,27 +56,35 @@ screen() {
     run="wine $(printf '%q' "$program")$args"
   fi
   [ -z "${report_to:-}" ] || run+=" 2>$(printf '%q' "$report_to")"
-  # A server of its own for each screen, its socket in the scratch folder.
-  local socket=$work/tmux-$shown
-  # The command goes through a file: tmux takes no command as long as a
-  # long name makes it.
-  local script=$work/run-$shown.sh
-  shown=$((shown + 1))
-  printf '%s\n' "$run; echo \"[exit \$?]\"; sleep 600" >"$script"
-  tmux -S "$socket" new-session -d -x "${width:-110}" -y 40 -c "$dir" \
-    "env LOCPATH=$locpath LC_ALL=$locale.UTF-8 ROWPLUCK_FAULTS='$faults' bash --norc --noprofile $(printf '%q' "$script")"
-  local capture="" asked=false
-  for _ in $(seq 300); do
-    sleep 0.1
-    capture=$(tmux -S "$socket" capture-pane -p)
-    if ! $asked && [ -n "$input" ] && grep -q '(Yes/No):' <<<"$capture"; then
-      tmux -S "$socket" send-keys "$input" Enter
-      asked=true
-    fi
-    # A line left open takes the mark at its end.
-    grep -q '\[exit [0-9]*\]$' <<<"$capture" && break
+  # Now and then Wine's cmd fails to start the program at all (it says
+  # "ShellExecuteEx" failed, and nothing of the program is shown): such a
+  # screen is shown once more, and said.
+  local attempt capture asked
+  for attempt in 1 2; do
+    # A server of its own for each screen, its socket in the scratch folder.
+    local socket=$work/tmux-$shown-$attempt
+    # The command goes through a file: tmux takes no command as long as a
+    # long name makes it.
+    local script=$work/run-$shown-$attempt.sh
+    printf '%s\n' "$run; echo \"[exit \$?]\"; sleep 600" >"$script"
+    tmux -S "$socket" new-session -d -x "${width:-110}" -y 40 -c "$dir" \
+      "env LOCPATH=$locpath LC_ALL=$locale.UTF-8 ROWPLUCK_FAULTS='$faults' bash --norc --noprofile $(printf '%q' "$script")"
+    capture="" asked=false
+    for _ in $(seq 300); do
+      sleep 0.1
+      capture=$(tmux -S "$socket" capture-pane -p)
+      if ! $asked && [ -n "$input" ] && grep -q '(Yes/No):' <<<"$capture"; then
+        tmux -S "$socket" send-keys "$input" Enter
+        asked=true
+      fi
+      # A line left open takes the mark at its end.
+      grep -q '\[exit [0-9]*\]$' <<<"$capture" && break
+    done
+    tmux -S "$socket" kill-server 2>/dev/null || true
+    grep -q 'ShellExecuteEx' <<<"$capture" && [ "$attempt" = 1 ] || break
+    echo "screen $name ($locale${chcp:+, chcp $chcp}): shown again, Wine's cmd did not start the program"
   done
-  tmux -S "$socket" kill-server 2>/dev/null || true
+  shown=$((shown + 1))
   # The report's location is an address in the build: blanked. Trailing
   # blank lines of the pane go.
   capture=$(sed -E 's/ の [0-9A-F]{8} で/ の 00000000 で/' <<<"$capture" |
