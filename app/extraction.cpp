@@ -1,6 +1,7 @@
 #include "app/extraction.h"
 
 #include "app/extraction_lanes.h"
+#include "app/line_rules.h"
 #include "runtime/block_masks.h"
 #include "runtime/bytes.h"
 
@@ -8,6 +9,7 @@ namespace app {
 namespace {
 
 using Mode = Extractor::Mode;
+using rt::BlockOutput;
 using rt::FindClassByte;
 using rt::kClassComma;
 using rt::kClassCr;
@@ -15,7 +17,6 @@ using rt::kClassEof;
 using rt::kClassLf;
 using rt::kComma;
 using rt::kCr;
-using rt::kLf;
 constexpr char kEof = rt::kEndOfText;
 
 // ---------------------------------------------------------------------------
@@ -35,33 +36,31 @@ void SetUpLine(Extractor& ex, const OpenLineState& line) {
 void StartLine(Extractor& ex) {
   RunState& s = *ex.state;
   ++s.InputCount;
-  if (s.SkippedCount < s.SkipLines) {
-    ++s.SkippedCount;
-    SetUpLine(ex, {Mode::PassLine, false, false});
-    return;
+  switch (NextLineFate(s)) {
+    case LineFate::Skipped:
+      ++s.SkippedCount;
+      SetUpLine(ex, {Mode::PassLine, false, false});
+      return;
+    case LineFate::Unwritten:
+      ++s.UnwrittenCount;
+      SetUpLine(ex, {Mode::PassLine, false, false});
+      return;
+    case LineFate::NoWindow:
+      SetUpLine(ex, {Mode::PassLine, true, false});
+      return;
+    case LineFate::Cut:
+      SetUpLine(ex, {s.SkipItems == 0 ? Mode::Window : Mode::SkipItems, true, false});
+      return;
   }
-  // The limit counts written lines only; a negative limit writes nothing.
-  if (s.OutputLines != 0 && s.OutputCount >= s.OutputLines) {
-    ++s.UnwrittenCount;
-    SetUpLine(ex, {Mode::PassLine, false, false});
-    return;
-  }
-  // A negative SkipItems is never reached: the window stays empty.
-  const Mode mode = s.SkipItems < 0    ? Mode::PassLine
-                    : s.SkipItems == 0 ? Mode::Window
-                                       : Mode::SkipItems;
-  SetUpLine(ex, {mode, true, false});
 }
 
+// The one end of a line: a recorded line with bytes in its window gets its
+// CR LF and counts as written, one with an empty window counts as invalid.
 void EndLine(Extractor& ex, rt::ByteSink& out) {
   ex.mode = Mode::BetweenLines;
   if (!ex.recordLine) return;
-  if (ex.windowHasBytes) {
-    rt::SinkPut(out, "\r\n", 2);
-    ++ex.state->OutputCount;
-  } else {
-    ++ex.state->InvalidSkipCount;
-  }
+  if (ex.windowHasBytes) rt::SinkPut(out, "\r\n", 2);
+  CountRecordedLines(*ex.state, 1, ex.windowHasBytes);
 }
 
 // Ends the line at q, its LF or a 0x1A; true when a 0x1A has ended the
@@ -147,15 +146,6 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, BlockOutp
             break;
           }
           if (*q == kCr) {
-            if (p < end && *p == kLf && (ex.windowHasBytes || q != run)) {
-              // A window that runs to a CR LF line end is written with the
-              // very bytes it was read with.
-              CopyRun(ex, run, p + 1, out);
-              ++s.OutputCount;
-              ex.mode = Mode::BetweenLines;
-              p = p + 1;
-              break;
-            }
             CopyRun(ex, run, q, out);  // a CR never belongs to a line
             run = p;
             continue;

@@ -1,7 +1,8 @@
 #include "app/extraction_lanes.h"
 
-#include <limits>
+#include <cstring>
 
+#include "app/line_rules.h"
 #include "runtime/byte_classes.h"
 #include "runtime/bytes.h"
 
@@ -10,9 +11,45 @@ namespace {
 
 using Mode = Extractor::Mode;
 using rt::BlockClasses;
-using rt::PassedLines;
+using rt::BlockOutput;
 
-constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kNoLimit = INT64_MAX;
+
+// ---------------------------------------------------------------------------
+// Lines passed over: skipped, past the limit, or never reaching their window.
+
+template <bool kHardware>
+[[gnu::always_inline]] inline PassedLines PassLinesWith(BlockClasses& bc, const char* p,
+                                                       std::int64_t limit) {
+  std::size_t i = rt::ChunkOf(bc, p);
+  std::uint64_t keep = ~std::uint64_t{0} << rt::BitOf(bc, p);
+  std::int64_t lineEnds = 0;
+  while (i < bc.chunks) {
+    std::size_t count;
+    const rt::ChunkMasks* w = rt::ClassWindow(bc, i, &count);
+    for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
+      const std::uint64_t eof = w[k].eof & keep;
+      const std::uint64_t lf = w[k].lf & keep & rt::BelowLowest(eof);
+      const unsigned n = rt::CountBits<kHardware>(lf);
+      if (lineEnds + n >= limit)
+        return {rt::ByteAt(bc, i, rt::NthBit(lf, limit - lineEnds)) + 1, limit, false, false};
+      lineEnds += n;
+      if (eof != 0) {
+        // The line that holds the 0x1A, unless it starts there, has begun.
+        const char* e = rt::ByteAt(bc, i, rt::LowestBit(eof));
+        const bool begun = e != p && e[-1] != rt::kLf;
+        return {e, lineEnds + begun, false, true};
+      }
+    }
+  }
+  const bool open = bc.end[-1] != rt::kLf;
+  return {bc.end, lineEnds + open, open, false};
+}
+
+RT_HARDWARE_BIT_COUNT PassedLines PassLinesFast(BlockClasses& bc, const char* p,
+                                               std::int64_t limit) {
+  return PassLinesWith<true>(bc, p, limit);
+}
 
 // ---------------------------------------------------------------------------
 // Lines written exactly as read.
@@ -126,24 +163,75 @@ std::int64_t CommaInLongLine(const BlockClasses& bc, const char* line, std::int6
   return n;
 }
 
-// 64 bytes from `from` to `to`, as one or two vector moves where the code
-// is compiled for them.
-using Bytes32 = char __attribute__((vector_size(32)));
-[[gnu::always_inline]] inline void Copy64(char* to, const char* from) {
-  Bytes32 a, b;
-  std::memcpy(&a, from, 32);
-  std::memcpy(&b, from + 32, 32);
-  std::memcpy(to, &a, 32);
-  std::memcpy(to + 32, &b, 32);
+// Where the window of the n-byte line at `line` lies: [from, to), both
+// from the line's start, found in constant time whatever the items to skip
+// and to write. skipItems and lastComma count commas from the line's start
+// (lastComma 0: the window runs to the line's end).
+template <bool kHardware, bool kDeposit>
+[[gnu::always_inline]] inline void CutWindow(const BlockClasses& bc, const char* base,
+                                             const char* line, std::int64_t n,
+                                             std::uint64_t skipItems, std::uint64_t lastComma,
+                                             std::int64_t& from, std::int64_t& to) {
+  using Selector = CommaSelect<kHardware, kDeposit>;
+  from = 0;
+  to = n;
+  if (n < 128) [[likely]] {
+    const std::size_t rel = static_cast<std::size_t>(line - base);
+    const unsigned bit = rel % 64;
+    const rt::ChunkMasks* w = bc.window + rel / 64;
+    const std::uint64_t w1 = w[1].comma;
+    const std::uint64_t lo = (w[0].comma >> bit) | (w1 << 1 << (63 - bit));
+    const std::uint64_t hi = (w1 >> bit) | (w[2].comma << 1 << (63 - bit));
+    if (skipItems > 0) {
+      const std::int64_t c = Selector::In128(lo, hi, skipItems - 1);
+      from = (c < n ? c : n) + 1;
+    }
+    if (lastComma > 0) {
+      const std::int64_t c = Selector::In128(lo, hi, lastComma - 1);
+      to = c < n ? c : n;
+    }
+  } else {
+    if (skipItems > 0) from = CommaInLongLine<kHardware, kDeposit>(bc, line, n, skipItems - 1) + 1;
+    if (lastComma > 0) to = CommaInLongLine<kHardware, kDeposit>(bc, line, n, lastComma - 1);
+  }
 }
 
-// A window that does not move as one short copy: a long one, one near the
-// end of the block or of the buffer. Returns the buffer's new fill.
-[[gnu::noinline]] char* PutLongWindow(BlockOutput& out, char* at, const char* from,
-                                      std::size_t size) {
-  out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
-  out.PutLine(from, from + size);
-  return out.sink.buffer + out.sink.used;
+// Cuts and writes the indexed lines k to stop - 1, the first starting at
+// p; returns the lines written, and moves p and the buffer's fill `at`
+// on. Unless kChecked, every short window is known to have room in the
+// block and in the buffer for its short copy.
+template <bool kHardware, bool kDeposit, bool kCommas, bool kChecked>
+[[gnu::always_inline]] inline std::int64_t CutIndexedLines(
+    const BlockClasses& bc, const rt::LineEndIndex& index, std::size_t k, std::size_t stop,
+    const char*& p, char*& at, BlockOutput& out, std::uint64_t skipItems,
+    std::uint64_t lastComma) {
+  const char* const base = index.base;
+  const char* const lastFrom = out.LastShortFrom();
+  char* const lastTo = out.LastShortTo();
+  std::int64_t written = 0;
+  for (; k < stop; ++k) {
+    const char* const line = p;
+    const char* const lf = base + index.at[k];
+    p = lf + 1;
+    // Inside the index every CR is the CR of a CR LF.
+    const bool crLf = lf != line && lf[-1] == rt::kCr;
+    const std::int64_t n = (lf - line) - crLf;
+    std::int64_t from = 0, to = n;
+    if constexpr (kCommas)
+      CutWindow<kHardware, kDeposit>(bc, base, line, n, skipItems, lastComma, from, to);
+    // Too few commas for the window's start put it past the line's end.
+    const bool has = to > from;
+    const char* const src = line + (has ? from : 0);
+    const std::size_t size = has ? static_cast<std::size_t>(to - from) : 0;
+    written += has;
+    if (size <= rt::kShortLine && (!kChecked || (src <= lastFrom && at <= lastTo))) [[likely]] {
+      rt::PutShortLine(at, src, size);
+      at += has ? size + 2 : 0;
+    } else if (has) {
+      at = rt::PutLineAt(out, at, src, size);
+    }
+  }
+  return written;
 }
 
 // Takes lines whose windows are cut from the line index, up to the first
@@ -155,99 +243,56 @@ using Bytes32 = char __attribute__((vector_size(32)));
 // processor works on several lines at once. Its window's edges are the
 // skipItems-th and the (skipItems + outputItems)-th comma from its start,
 // each one select over the 128 bits of commas from there; the window goes
-// out as one copy of 64 (or 128) bytes and a 2-byte store of CR LF, and
-// the buffer's fill moves on by the window's size and 2, or by nothing for
-// a line whose window is empty. The bytes copied past the window are not
-// counted and are overwritten later.
+// out as one short copy with its CR LF, and the buffer's fill moves on by
+// the window's size and 2, or by nothing for a line whose window is empty.
+// Whether the lines' short copies have room is asked once for many lines:
+// the lines of a stretch of the index, whose windows and CR LFs take at
+// most the stretch's bytes and one more a line.
 template <bool kHardware, bool kDeposit>
 [[gnu::always_inline]] inline const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc,
                                                                const char* p, BlockOutput& out) {
-  using Selector = CommaSelect<kHardware, kDeposit>;
-  constexpr std::ptrdiff_t kCopy = 128;  // bytes a short window moves with
-  constexpr std::ptrdiff_t kShortWindow = kCopy - 2;
-  rt::ByteSink& sink = out.sink;
   const std::uint64_t skipItems = static_cast<std::uint64_t>(s.SkipItems);  // at least 0 here
   // The comma that ends the window, counted from the line's start; 0: none.
   const std::uint64_t lastComma =
       s.OutputItems > 0 ? skipItems + static_cast<std::uint64_t>(s.OutputItems) : 0;
   const bool commas = skipItems > 0 || lastComma > 0;
-  char* at = sink.buffer + sink.used;
-  // The last place where a short window still fits; below the buffer when
-  // none ever does.
-  char* const fastAt = sink.capacity >= static_cast<std::size_t>(kCopy + 2)
-                           ? sink.buffer + sink.capacity - kCopy - 2
-                           : nullptr;
+  char* at = out.sink.buffer + out.sink.used;
   const char* const end = bc.end;
-  // The last place in the block a short copy may start from.
-  const char* const lastCopyFrom = bc.size >= static_cast<std::size_t>(kCopy) ? end - kCopy : nullptr;
-  const std::int64_t room = s.OutputLines > 0 ? s.OutputLines - s.OutputCount : kNoLimit;
+  const char* const lastFrom = out.LastShortFrom();
+  char* const lastTo = out.LastShortTo();
+  const std::int64_t room = LinesBeforeLimit(s);
   std::int64_t taken = 0, written = 0;
   rt::LineEndIndex index;
   while (p < end && written < room) {
     rt::IndexLineEnds(bc, p, index);
     const std::size_t count = index.count;
     if (count == 0) break;
-    const char* const base = index.base;
-    const rt::ChunkMasks* const window = bc.window;
     std::size_t k = 0;
     while (k < count) {
       // Lines that cannot reach the limit are cut without looking at it.
       const std::int64_t left = room - written;
       const std::size_t stop =
           left < static_cast<std::int64_t>(count - k) ? k + static_cast<std::size_t>(left) : count;
-      for (; k < stop; ++k) {
-        const char* const line = p;
-        const char* const lf = base + index.at[k];
-        p = lf + 1;
-        // Inside the index every CR is the CR of a CR LF.
-        const bool crLf = lf != line && lf[-1] == rt::kCr;
-        const std::int64_t n = (lf - line) - crLf;
-        std::int64_t from = 0, to = n;
-        if (commas) {
-          if (n < kCopy) [[likely]] {
-            const std::size_t rel = static_cast<std::size_t>(line - base);
-            const unsigned bit = rel % 64;
-            const rt::ChunkMasks* w = window + rel / 64;
-            const std::uint64_t w1 = w[1].comma;
-            const std::uint64_t lo = (w[0].comma >> bit) | (w1 << 1 << (63 - bit));
-            const std::uint64_t hi = (w1 >> bit) | (w[2].comma << 1 << (63 - bit));
-            if (skipItems > 0) {
-              const std::int64_t c = Selector::In128(lo, hi, skipItems - 1);
-              from = (c < n ? c : n) + 1;
-            }
-            if (lastComma > 0) {
-              const std::int64_t c = Selector::In128(lo, hi, lastComma - 1);
-              to = c < n ? c : n;
-            }
-          } else {
-            if (skipItems > 0)
-              from = CommaInLongLine<kHardware, kDeposit>(bc, line, n, skipItems - 1) + 1;
-            if (lastComma > 0) to = CommaInLongLine<kHardware, kDeposit>(bc, line, n, lastComma - 1);
-          }
-        }
-        // Too few commas for the window's start put it past the line's end.
-        const bool has = to > from;
-        const char* const src = line + (has ? from : 0);
-        const std::ptrdiff_t size = has ? to - from : 0;
-        written += has;
-        if (size <= kShortWindow && src <= lastCopyFrom && at <= fastAt) [[likely]] {
-          Copy64(at, src);
-          if (size > 62) Copy64(at + 64, src + 64);
-          std::memcpy(at + size, "\r\n", 2);
-          at += has ? size + 2 : 0;
-        } else if (has) {
-          at = PutLongWindow(out, at, src, static_cast<std::size_t>(size));
-        }
-      }
+      const char* const spanEnd = index.base + index.at[stop - 1] + 1;
+      const bool roomy = lastFrom != nullptr && lastTo != nullptr && spanEnd <= lastFrom &&
+                         (spanEnd - p) + static_cast<std::ptrdiff_t>(stop - k) <= lastTo - at;
+      std::int64_t w;
+      if (roomy && commas) [[likely]]
+        w = CutIndexedLines<kHardware, kDeposit, true, false>(bc, index, k, stop, p, at, out, skipItems, lastComma);
+      else if (roomy)
+        w = CutIndexedLines<kHardware, kDeposit, false, false>(bc, index, k, stop, p, at, out, skipItems, lastComma);
+      else
+        w = CutIndexedLines<kHardware, kDeposit, true, true>(bc, index, k, stop, p, at, out, skipItems, lastComma);
+      written += w;
+      k = stop;
       if (written >= room) break;
     }
     taken += static_cast<std::int64_t>(k);
     if (k < count || !index.plainToEnd) break;
   }
-  sink.used = static_cast<std::size_t>(at - sink.buffer);
+  out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
   s.InputCount += taken;
-  s.OutputCount += written;
-  s.InvalidSkipCount += taken - written;
+  CountRecordedLines(s, taken, written);
   return p;
 }
 
@@ -282,37 +327,44 @@ PassedLines TakeUnchangedLines(BlockClasses& bc, const char* p, std::int64_t lim
 }
 
 LaneOutcome TakeLines(RunState& s, BlockClasses& bc, const char* p, BlockOutput& out) {
-  if (s.SkippedCount < s.SkipLines) {
-    const PassedLines t = rt::PassLines(bc, p, s.SkipLines - s.SkippedCount);
-    s.SkippedCount += t.lines;
-    return Passed(s, t, false);
-  }
-  // The limit counts written lines only; a negative limit writes nothing.
-  if (s.OutputLines != 0 && s.OutputCount >= s.OutputLines) {
-    const PassedLines t = rt::PassLines(bc, p, kNoLimit);
-    s.UnwrittenCount += t.lines;
-    return Passed(s, t, false);
-  }
-  if (s.SkipItems < 0) {
-    // The window is never reached: every line is recorded empty, and since
-    // none is written, the line limit never comes into play. A line left
-    // open is counted at its end.
-    const PassedLines t = rt::PassLines(bc, p, kNoLimit);
-    s.InvalidSkipCount += t.lineOpen ? t.lines - 1 : t.lines;
-    return Passed(s, t, true);
+  switch (NextLineFate(s)) {
+    case LineFate::Skipped: {
+      const PassedLines t = PassLines(bc, p, s.SkipLines - s.SkippedCount);
+      s.SkippedCount += t.lines;
+      return Passed(s, t, false);
+    }
+    case LineFate::Unwritten: {
+      const PassedLines t = PassLines(bc, p, kNoLimit);
+      s.UnwrittenCount += t.lines;
+      return Passed(s, t, false);
+    }
+    case LineFate::NoWindow: {
+      // Every line is recorded empty, and since none is written, the line
+      // limit never comes into play. A line left open is counted at its end.
+      const PassedLines t = PassLines(bc, p, kNoLimit);
+      CountRecordedLines(s, t.lineOpen ? t.lines - 1 : t.lines, 0);
+      return Passed(s, t, true);
+    }
+    case LineFate::Cut:
+      break;
   }
   if (s.SkipItems == 0 && s.OutputItems <= 0) {
-    const PassedLines t =
-        TakeUnchangedLines(bc, p, s.OutputLines > 0 ? s.OutputLines - s.OutputCount : kNoLimit);
+    const PassedLines t = TakeUnchangedLines(bc, p, LinesBeforeLimit(s));
     if (t.stop != p) {
       out.Put(p, t.stop);
-      s.OutputCount += t.lineOpen ? t.lines - 1 : t.lines;
       s.InputCount += t.lines;
+      const std::int64_t ended = t.lineOpen ? t.lines - 1 : t.lines;
+      CountRecordedLines(s, ended, ended);
       // A line left open has bytes written and is written at its end.
       return {t.stop, false, t.lineOpen, {Mode::Window, true, true}};
     }
   }
   return {TakeIndexedLines(s, bc, p, out), false, false, {Mode::BetweenLines, false, false}};
+}
+
+PassedLines PassLines(BlockClasses& bc, const char* p, std::int64_t limit) {
+  if (bc.hardwareBitCount) return PassLinesFast(bc, p, limit);
+  return PassLinesWith<false>(bc, p, limit);
 }
 
 }  // namespace app
