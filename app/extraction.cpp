@@ -261,6 +261,11 @@ const char* ExtractQuoted(Extractor& ex, const char* p, const char* end, BlockOu
         p = ExtractPlain(ex, p, line, out);
         continue;
       }
+      const char* const taken = TakeQuotedRecords(*ex.state, p, out);
+      if (taken != p) {
+        p = taken;
+        continue;
+      }
     }
     p = ExtractQuotedRecord(ex, p, end, out);
   }

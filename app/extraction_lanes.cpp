@@ -1,5 +1,6 @@
 #include "app/extraction_lanes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/line_rules.h"
@@ -312,6 +313,137 @@ const char* TakeIndexedLines(RunState& s, BlockClasses& bc, const char* p, Block
   return TakeIndexedLinesWith<false, false>(s, bc, p, out);
 }
 
+// ---------------------------------------------------------------------------
+// Records with quoted items, cut one at a time from the masks of the 128
+// bytes from their start.
+//
+// Which bytes lie inside quoted items is read off the quotes' parity: a
+// byte is inside when an odd number of quotes come before it in the record,
+// the quote that opens included. That is the rule of quoted items exactly
+// when every quote that parity opens is an item's first byte or follows
+// the quote that parity closes: a quote inside an item that is followed by
+// another is the first of a doubled quote, and parity, closing and opening
+// again, leaves the bytes after the pair inside as the rule does; a quote
+// that closes and is followed by any other byte ends the quoted part under
+// both. A record where an opening quote stands anywhere else, or with a CR
+// outside quotes other than before its LF, or a 0x1A, or longer than the
+// masks, is left to the line machine, which reads it byte by byte.
+
+__extension__ typedef unsigned __int128 Bits128;
+
+[[gnu::always_inline]] inline Bits128 Join(std::uint64_t lo, std::uint64_t hi) {
+  return (Bits128{hi} << 64) | lo;
+}
+
+// Bit k: the parity of the bits 0 to k of x.
+[[gnu::always_inline]] inline Bits128 PrefixParity(Bits128 x) {
+  x ^= x << 1;
+  x ^= x << 2;
+  x ^= x << 4;
+  x ^= x << 8;
+  x ^= x << 16;
+  x ^= x << 32;
+  x ^= x << 64;
+  return x;
+}
+
+// The 128 bits of a mask from byte `rel` of the chunks' masks on.
+template <std::uint64_t rt::QuotedChunkMasks::*kMask>
+[[gnu::always_inline]] inline Bits128 View128(const rt::QuotedChunkMasks* w, std::size_t rel) {
+  const unsigned bit = rel % 64;
+  w += rel / 64;
+  const std::uint64_t a = w[0].*kMask, b = w[1].*kMask, c = w[2].*kMask;
+  return Join((a >> bit) | (b << 1 << (63 - bit)), (b >> bit) | (c << 1 << (63 - bit)));
+}
+
+template <bool kHardware, bool kDeposit>
+[[gnu::always_inline]] inline const char* TakeQuotedRecordsWith(RunState& s, const char* p,
+                                                                BlockOutput& out,
+                                                                rt::ClassifyQuotedFn classify) {
+  using Selector = CommaSelect<kHardware, kDeposit>;
+  using M = rt::QuotedChunkMasks;
+  constexpr std::size_t kChunks = 64;  // worked out at a time
+  M w[kChunks + 2];
+  const char* const end = out.end;
+  for (;;) {
+    // The masks of the whole chunks from p on; a record is cut from them
+    // while its 128 bytes lie inside.
+    const std::size_t chunks = std::min<std::size_t>(kChunks, static_cast<std::size_t>(end - p) / 64);
+    if (chunks < 2) break;
+    classify(p, chunks, w);
+    w[chunks] = w[chunks + 1] = M{0, 0, 0, 0, 0};
+    const char* const base = p;
+    const std::size_t last = chunks * 64 - 128;  // the last record start the masks hold
+    while (static_cast<std::size_t>(p - base) <= last) {
+      const std::size_t rel = static_cast<std::size_t>(p - base);
+      const Bits128 quote = View128<&M::quote>(w, rel);
+      const Bits128 inside = PrefixParity(quote);
+      const Bits128 lf = View128<&M::lf>(w, rel) & ~inside;
+      if (lf == 0) return p;
+      const unsigned e = static_cast<std::uint64_t>(lf) != 0
+                             ? rt::LowestBit(static_cast<std::uint64_t>(lf))
+                             : 64 + rt::LowestBit(static_cast<std::uint64_t>(lf >> 64));
+      const Bits128 lineEnd = Bits128{1} << e;
+      const Bits128 record = lineEnd - 1;  // the bytes before the LF
+      const Bits128 cr = View128<&M::cr>(w, rel) & ~inside & record;
+      const Bits128 comma = View128<&M::comma>(w, rel) & ~inside & record;
+      const Bits128 opening = quote & inside & record;
+      const Bits128 closing = quote & ~inside & record;
+      const Bits128 crLf = cr & (lineEnd >> 1);
+      const Bits128 wrong = (View128<&M::eof>(w, rel) & (record | lineEnd)) | (cr ^ crLf) |
+                            (opening & ~(((comma | closing) << 1) | 1));
+      if (wrong != 0) return p;
+      ++s.InputCount;
+      switch (NextLineFate(s)) {
+        case LineFate::Skipped:
+          ++s.SkippedCount;
+          break;
+        case LineFate::Unwritten:
+          ++s.UnwrittenCount;
+          break;
+        case LineFate::NoWindow:
+          CountRecordedLines(s, 1, 0);
+          break;
+        case LineFate::Cut: {
+          const std::int64_t n = e - (crLf != 0);
+          const std::uint64_t lo = static_cast<std::uint64_t>(comma);
+          const std::uint64_t hi = static_cast<std::uint64_t>(comma >> 64);
+          std::int64_t from = 0, to = n;
+          if (s.SkipItems > 0) {
+            const std::int64_t c =
+                Selector::In128(lo, hi, static_cast<std::uint64_t>(s.SkipItems) - 1);
+            from = (c < n ? c : n) + 1;
+          }
+          if (s.OutputItems > 0) {
+            const std::int64_t c = Selector::In128(
+                lo, hi,
+                static_cast<std::uint64_t>(s.SkipItems) + static_cast<std::uint64_t>(s.OutputItems) - 1);
+            to = c < n ? c : n;
+          }
+          const bool has = to > from;
+          if (has) out.PutLine(p + from, p + to);
+          CountRecordedLines(s, 1, has);
+          break;
+        }
+      }
+      p += e + 1;
+    }
+  }
+  return p;
+}
+
+RT_HARDWARE_BIT_COUNT const char* TakeQuotedRecordsCounting(RunState& s, const char* p,
+                                                            BlockOutput& out,
+                                                            rt::ClassifyQuotedFn classify) {
+  return TakeQuotedRecordsWith<true, false>(s, p, out, classify);
+}
+
+RT_BIT_DEPOSIT const char* TakeQuotedRecordsDepositing(RunState& s, const char* p,
+                                                       BlockOutput& out,
+                                                       rt::ClassifyQuotedFn classify) {
+  return TakeQuotedRecordsWith<true, true>(s, p, out, classify);
+}
+
 // Lines passed over, each counted into InputCount and, by the caller, into
 // the count of its kind; a line left open writes nothing more.
 LaneOutcome Passed(RunState& s, const PassedLines& t, bool recorded) {
@@ -365,6 +497,14 @@ LaneOutcome TakeLines(RunState& s, BlockClasses& bc, const char* p, BlockOutput&
 PassedLines PassLines(BlockClasses& bc, const char* p, std::int64_t limit) {
   if (bc.hardwareBitCount) return PassLinesFast(bc, p, limit);
   return PassLinesWith<false>(bc, p, limit);
+}
+
+const char* TakeQuotedRecords(RunState& s, const char* p, BlockOutput& out) {
+  const rt::Classifier c = rt::ActiveClassifier();
+  const rt::ClassifyQuotedFn classify = rt::QuotedClassifierFor(c);
+  if (rt::SelectsBitsByDeposit(c)) return TakeQuotedRecordsDepositing(s, p, out, classify);
+  if (rt::CountsBitsInHardware(c)) return TakeQuotedRecordsCounting(s, p, out, classify);
+  return TakeQuotedRecordsWith<false, false>(s, p, out, classify);
 }
 
 }  // namespace app

@@ -61,6 +61,13 @@ LaneOutcome TakeLines(RunState& s, rt::BlockClasses& bc, const char* p, rt::Bloc
 // very end, whose line end is still to come).
 PassedLines TakeUnchangedLines(rt::BlockClasses& bc, const char* p, std::int64_t limit);
 
+// Takes records by the rules of quoted items (/QT) from p, the start of a
+// record, one at a time, as long as each lies whole in the 128 bytes from
+// its start inside the block and its quotes are such that their parity
+// says which bytes are inside quoted items; counts them into `s` and
+// writes their windows. Returns where it stopped: p when it took nothing.
+const char* TakeQuotedRecords(RunState& s, const char* p, rt::BlockOutput& out);
+
 }  // namespace app
 
 #endif  // ROWPLUCK_APP_EXTRACTION_LANES_H

@@ -69,6 +69,14 @@ void ClassifyChunks(Classifier c, bool commas, const char* p, std::size_t chunks
 using ClassifyFn = void (*)(const char* p, std::size_t chunks, ChunkMasks* out);
 ClassifyFn ClassifierFor(Classifier c, bool commas);
 
+// The classes that records with quoted items are read by: the four and
+// the double quote, each chunk's as bit masks.
+struct QuotedChunkMasks {
+  std::uint64_t lf, cr, eof, comma, quote;
+};
+using ClassifyQuotedFn = void (*)(const char* p, std::size_t chunks, QuotedChunkMasks* out);
+ClassifyQuotedFn QuotedClassifierFor(Classifier c);
+
 // The first byte in [p, end) of one of the classes in `set`, or end, found
 // with classifier `c` (which must run) or the active one.
 const char* ScanWith(Classifier c, unsigned set, const char* p, const char* end);

@@ -649,6 +649,15 @@ inline const std::vector<ExtractionCase>& ExtractionCases() {
        .settings = {.SkipItems = 1, .QuoteItems = 1},
        .output = Repeat(100, "b\r\n\"e\"\"f\"\r\n"),
        .counts = {.InputCount = 200, .OutputCount = 200}},
+      // Records that must be read byte by byte among many that are cut
+      // from their masks: a quote that is not an item's first byte, a
+      // stray CR outside quotes, a 0x1A after an opening quote.
+      {.name = "quoted: odd records among many plain ones",
+       .input = Repeat(40, "\"a,1\",b\r\n") + "x\"y,z\"\r\n" + "\"a\",\rb\r\n" +
+                Repeat(40, "\"a,1\",b\r\n") + "\"a\",b\x1A\r\n" + Repeat(40, "\"a,1\",b\r\n"),
+       .settings = {.SkipItems = 1, .QuoteItems = 1},
+       .output = Repeat(40, "b\r\n") + "z\"\r\nb\r\n" + Repeat(40, "b\r\n") + "b\r\n",
+       .counts = {.InputCount = 83, .OutputCount = 83}},
       {.name = "quoted: a quoted item of 20,000 bytes across blocks",
        .input = "a,b\r\nk,\"" + Line(9000, {5, 4095}) + "\r\n\"\"" + Line(11000, {7000}) + "\",z\r\nc,d\n",
        .settings = {.SkipItems = 1, .OutputItems = 1, .QuoteItems = 1},
