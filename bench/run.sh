@@ -6,10 +6,12 @@
 #
 # Builds Rowpluck (release preset), the data generator and, once, the
 # reference engine at commit $REF_COMMIT; generates the data under
-# bench/data/ (git-ignored); then times every case side by side, the two
-# commands taking turns (R O R O ...) after one warm-up run of each, and
-# prints medians, ratios, the peak resident set of the Rowpluck runs and
-# whether every Rowpluck output is byte-identical to the reference's.
+# bench/data/ (git-ignored); then times every case side by side, the
+# commands taking turns (Rowpluck, the other, the floor, the reference
+# engine, Rowpluck, ...) after one warm-up run of each, and prints medians,
+# ratios (to the other command, to the floor and to the reference engine),
+# user time a line, the peak resident set of the Rowpluck runs and whether
+# every Rowpluck output is byte-identical to the reference's.
 #
 # Settings (environment):
 #   RUNS=5          timed runs of each command per case (at least 5)
@@ -182,9 +184,27 @@ row() {  # label, rowpluck-file, other-file, target, tag, [floor-file floor-labe
     fr=$(calc "$r / $f")
     ROWS+=("$(printf '  %-28s %9s %9.4f %6.2f   (floor/other %.2f)' "$7" "" "$f" "$fr" "$(calc "$f / $o")")")
   fi
+  if [[ -s $WORK/$tag.ref ]]; then
+    local e er
+    e=$(median <"$WORK/$tag.ref")
+    er=$(calc "$r / $e")
+    if [[ $# -ge 7 ]]; then
+      ROWS+=("$(printf '  %-28s %9s %9.4f %6.2f   (reference/floor %.2f)' "engine at $REF_COMMIT" "" "$e" "$er" \
+        "$(calc "$e / $(median <"$WORK/$6")")")")
+    else
+      ROWS+=("$(printf '  %-28s %9s %9.4f %6.2f' "engine at $REF_COMMIT" "" "$e" "$er")")
+    fi
+  fi
   if [[ -s $WORK/$rf.cpu ]]; then
     ROWS+=("$(printf '  %-28s %s; other %s' "processor s, user/system" "Rowpluck $(cpu_medians "$rf")" \
       "$(cpu_medians "$of")")")
+    if [[ -s $WORK/$tag.ref.cpu ]]; then
+      local nr ne
+      nr=$(cut -d' ' -f1 <"$WORK/$rf.cpu" | median)
+      ne=$(cut -d' ' -f1 <"$WORK/$tag.ref.cpu" | median)
+      ROWS+=("$(printf '  %-28s Rowpluck %.2f, engine at %s %.2f' "user ns a line" \
+        "$(calc "$nr * 1000000000 / $LINES")" "$REF_COMMIT" "$(calc "$ne * 1000000000 / $LINES")")")
+    fi
   fi
   RUNS_SEEN+=("$(printf '%-4s Rowpluck %s\n%-4s other    %s' "$tag" "$(tr '\n' ' ' <"$WORK/$rf")" "" \
     "$(tr '\n' ' ' <"$WORK/$of")")")
@@ -213,8 +233,14 @@ big_case() {  # tag, rowpluck arguments...
     run_rowpluck "$tag" "$sum" "$@"
     run_other "$tag.o" "$OTHER_TO" "${OTHER[@]}"
     if ((${#FLOOR[@]} > 0)); then run_other "$tag.f" /dev/null "${FLOOR[@]}"; fi
+    # The engine at REF_COMMIT in the same turns, where it cuts the same
+    # window (it knows no /QT).
+    if [[ $tag == [ABCDFG] ]]; then
+      run_other "$tag.ref" /dev/null sh -c 'LC_ALL=ja_JP.SJIS exec "$0" "$@" </dev/null' \
+        "$REF" "$@" "$OUT"/out2.csv
+    fi
     if ((i == 0)); then
-      for f in "$tag.r" "$tag.o" "$tag.f"; do : >"$WORK/$f"; : >"$WORK/$f.cpu"; done
+      for f in "$tag.r" "$tag.o" "$tag.f" "$tag.ref"; do : >"$WORK/$f"; : >"$WORK/$f.cpu"; done
     fi
   done
 }
