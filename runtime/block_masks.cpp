@@ -112,7 +112,7 @@ void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
     std::memcpy(tail, bc.begin + whole * 64, bc.size - whole * 64);
     classify(tail, 1, bc.window + inside);
   }
-  for (std::size_t k = want; k < count + 2; ++k) bc.window[k] = ChunkMasks{0, 0, 0, 0, 0};  // past the block
+  for (std::size_t k = want; k < count + 2; ++k) bc.window[k] = ChunkMasks{0, 0, 0, 0};  // past the block
   bc.first = i;
   bc.loaded = count;
 }

@@ -81,8 +81,8 @@ inline Classes64 ClassesFrom(BlockClasses& bc, const char* p) {
   const ChunkMasks& b = bc.window[i - bc.first + 1];
   const unsigned bit = BitOf(bc, p);
   // Two shifts for the upper part, since a shift by 64 is not defined.
-  return {(a.ends >> bit) | (b.ends << 1 << (63 - bit)),
-          (a.comma >> bit) | (b.comma << 1 << (63 - bit))};
+  const std::uint64_t ea = a.lf | a.cr | a.eof, eb = b.lf | b.cr | b.eof;
+  return {(ea >> bit) | (eb << 1 << (63 - bit)), (a.comma >> bit) | (b.comma << 1 << (63 - bit))};
 }
 
 // The first byte at or after p in one of the classes of kSet, or bc.end.

@@ -25,7 +25,7 @@ constexpr char kQuote = '"';
 template <bool kCommas>
 void ClassifyPortable(const char* p, std::size_t chunks, ChunkMasks* out) {
   for (std::size_t i = 0; i < chunks; ++i, p += 64) {
-    ChunkMasks m{0, 0, 0, 0, 0};
+    ChunkMasks m{0, 0, 0, 0};
     for (unsigned k = 0; k < 64; ++k) {
       const std::uint64_t bit = std::uint64_t{1} << k;
       switch (p[k]) {
@@ -36,7 +36,6 @@ void ClassifyPortable(const char* p, std::size_t chunks, ChunkMasks* out) {
         default: break;
       }
     }
-    m.ends = m.lf | m.cr | m.eof;
     out[i] = m;
   }
 }
@@ -67,7 +66,7 @@ void ClassifySse2(const char* p, std::size_t chunks, ChunkMasks* out) {
   const __m128i lf = _mm_set1_epi8(kLf), cr = _mm_set1_epi8(kCr);
   const __m128i eof = _mm_set1_epi8(kEof), comma = _mm_set1_epi8(kComma);
   for (std::size_t i = 0; i < chunks; ++i, p += 64) {
-    ChunkMasks m{0, 0, 0, 0, 0};
+    ChunkMasks m{0, 0, 0, 0};
     for (unsigned k = 0; k < 4; ++k) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
       const unsigned shift = 16 * k;
@@ -82,7 +81,6 @@ void ClassifySse2(const char* p, std::size_t chunks, ChunkMasks* out) {
             std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)))}
             << shift;
     }
-    m.ends = m.lf | m.cr | m.eof;
     out[i] = m;
   }
 }
@@ -129,7 +127,6 @@ __attribute__((target("avx2"))) void ClassifyAvx2(const char* p, std::size_t chu
     m.cr = ROWPLUCK_MASK64(a, b, cr);
     m.eof = ROWPLUCK_MASK64(a, b, eof);
     m.comma = kCommas ? ROWPLUCK_MASK64(a, b, comma) : 0;
-    m.ends = m.lf | m.cr | m.eof;
     out[i] = m;
   }
 }

@@ -25,9 +25,8 @@ namespace rt {
 enum : unsigned { kClassLf = 1, kClassCr = 2, kClassEof = 4, kClassComma = 8 };
 
 // The classes of a chunk of 64 bytes: bit k of a mask stands for byte k.
-// `ends` holds the bytes where a line may end: LF, CR and 0x1A.
 struct ChunkMasks {
-  std::uint64_t lf, cr, eof, comma, ends;
+  std::uint64_t lf, cr, eof, comma;
 };
 
 // The ways of working the masks out and of reading them. Avx2 and

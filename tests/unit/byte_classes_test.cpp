@@ -32,7 +32,7 @@ unsigned ClassOf(unsigned char b) {
 
 // The masks as a plain reading of the bytes says they are.
 ChunkMasks Expected(const char* p, std::size_t n, bool commas) {
-  ChunkMasks m{0, 0, 0, 0, 0};
+  ChunkMasks m{0, 0, 0, 0};
   for (std::size_t k = 0; k < n && k < 64; ++k) {
     const std::uint64_t bit = std::uint64_t{1} << k;
     switch (ClassOf(static_cast<unsigned char>(p[k]))) {
@@ -43,7 +43,6 @@ ChunkMasks Expected(const char* p, std::size_t n, bool commas) {
       default: break;
     }
   }
-  m.ends = m.lf | m.cr | m.eof;
   return m;
 }
 
@@ -52,7 +51,6 @@ void ExpectSame(const ChunkMasks& got, const ChunkMasks& want) {
   EXPECT_EQ(got.cr, want.cr);
   EXPECT_EQ(got.eof, want.eof);
   EXPECT_EQ(got.comma, want.comma);
-  EXPECT_EQ(got.ends, want.ends);
 }
 
 // Every byte that has a class, and bytes that must have none: their
