@@ -224,6 +224,16 @@ void Filler(Writer& w, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) w.Byte(i % 8 == 7 ? ',' : static_cast<char>('0' + i % 8));
 }
 
+// A filler record of the quoted kind, n bytes without its line end: 7
+// quoted items like every other record, the first one long, so that tools
+// that want the same number of items on every line read it too.
+void QuotedFiller(Writer& w, std::size_t n) {
+  w.Byte('"');
+  for (std::size_t i = 0; i + 26 < n; ++i) w.Byte(static_cast<char>('0' + i % 10));
+  w.Byte('"');
+  for (int i = 0; i < 6; ++i) w.Bytes(",\"0\"", 4);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -310,15 +320,23 @@ int main(int argc, char** argv) {
     // Two filler records with their line ends fill the rest.
     std::size_t first = static_cast<std::size_t>(rest / 2);
     std::size_t second = static_cast<std::size_t>(rest - first);
-    Filler(w, first - lineEndSize);
-    w.Bytes(lineEnd, lineEndSize);
-    Filler(w, second - lineEndSize);
-    w.Bytes(lineEnd, lineEndSize);
+    for (std::size_t size : {first - lineEndSize, second - lineEndSize}) {
+      if (quoted) {
+        QuotedFiller(w, size);
+      } else {
+        Filler(w, size);
+      }
+      w.Bytes(lineEnd, lineEndSize);
+    }
     lineFeeds += 2;
     // Items 2 and 3 of a filler record: the bytes between its first and
     // its third comma.
     if (windowFile != nullptr)
       for (std::size_t size : {first - lineEndSize, second - lineEndSize}) {
+        if (quoted) {
+          window.Bytes("\"0\",\"0\"\r\n", 9);
+          continue;
+        }
         std::string filler;
         for (std::size_t i = 0; i < size; ++i) filler += i % 8 == 7 ? ',' : static_cast<char>('0' + i % 8);
         const std::size_t from = filler.find(',') + 1;
