@@ -336,97 +336,144 @@ __extension__ typedef unsigned __int128 Bits128;
 }
 
 // Bit k: the parity of the bits 0 to k of x.
-[[gnu::always_inline]] inline Bits128 PrefixParity(Bits128 x) {
-  x ^= x << 1;
-  x ^= x << 2;
-  x ^= x << 4;
-  x ^= x << 8;
-  x ^= x << 16;
-  x ^= x << 32;
-  x ^= x << 64;
-  return x;
+template <bool kHardware>
+[[gnu::always_inline]] inline std::uint64_t PrefixParityOf(std::uint64_t x) {
+  return rt::PrefixParity<kHardware>(x);
+}
+template <bool kHardware>
+[[gnu::always_inline]] inline Bits128 PrefixParityOf(Bits128 x) {
+  const std::uint64_t lo = rt::PrefixParity<kHardware>(static_cast<std::uint64_t>(x));
+  // The parity of the low half carries into every bit of the high one.
+  const std::uint64_t hi =
+      rt::PrefixParity<kHardware>(static_cast<std::uint64_t>(x >> 64)) ^ (0 - (lo >> 63));
+  return Join(lo, hi);
 }
 
-// The 128 bits of a mask from byte `rel` of the chunks' masks on.
-template <std::uint64_t rt::QuotedChunkMasks::*kMask>
-[[gnu::always_inline]] inline Bits128 View128(const rt::QuotedChunkMasks* w, std::size_t rel) {
+[[gnu::always_inline]] inline unsigned LowestBitOf(std::uint64_t x) { return rt::LowestBit(x); }
+[[gnu::always_inline]] inline unsigned LowestBitOf(Bits128 x) {
+  const std::uint64_t lo = static_cast<std::uint64_t>(x);
+  return lo != 0 ? rt::LowestBit(lo) : 64 + rt::LowestBit(static_cast<std::uint64_t>(x >> 64));
+}
+
+// The masks of 64 or 128 bytes from byte `rel` of the chunks' masks on.
+template <typename Bits>
+struct QuotedView {
+  Bits quote, lf, cr, comma, eof;
+};
+
+template <typename Bits, std::uint64_t rt::QuotedChunkMasks::*kMask>
+[[gnu::always_inline]] inline Bits ViewOf(const rt::QuotedChunkMasks* w, unsigned bit) {
+  const std::uint64_t a = w[0].*kMask, b = w[1].*kMask;
+  const std::uint64_t lo = (a >> bit) | (b << 1 << (63 - bit));
+  if constexpr (sizeof(Bits) == 8) {
+    return lo;
+  } else {
+    return Join(lo, (b >> bit) | ((w[2].*kMask) << 1 << (63 - bit)));
+  }
+}
+
+template <typename Bits>
+[[gnu::always_inline]] inline QuotedView<Bits> ViewAt(const rt::QuotedChunkMasks* w,
+                                                      std::size_t rel, bool anyEof) {
+  using M = rt::QuotedChunkMasks;
   const unsigned bit = rel % 64;
   w += rel / 64;
-  const std::uint64_t a = w[0].*kMask, b = w[1].*kMask, c = w[2].*kMask;
-  return Join((a >> bit) | (b << 1 << (63 - bit)), (b >> bit) | (c << 1 << (63 - bit)));
+  return {ViewOf<Bits, &M::quote>(w, bit), ViewOf<Bits, &M::lf>(w, bit),
+          ViewOf<Bits, &M::cr>(w, bit), ViewOf<Bits, &M::comma>(w, bit),
+          anyEof ? ViewOf<Bits, &M::eof>(w, bit) : Bits{0}};
+}
+
+enum class QuotedCut { Taken, Longer, ByteByByte };
+
+// Cuts the record at p from the masks of its first 64 or 128 bytes: Taken
+// (p moved past it), Longer (its LF lies past those bytes), or ByteByByte
+// (its quotes or CRs need the line machine).
+template <bool kHardware, bool kDeposit, typename Bits>
+[[gnu::always_inline]] inline QuotedCut CutQuotedRecord(RunState& s, const char*& p,
+                                                        BlockOutput& out,
+                                                        const QuotedView<Bits>& v) {
+  using Selector = CommaSelect<kHardware, kDeposit>;
+  const Bits inside = PrefixParityOf<kHardware>(v.quote);
+  const Bits lf = v.lf & ~inside;
+  if (lf == 0) return QuotedCut::Longer;
+  const unsigned e = LowestBitOf(lf);
+  const Bits lineEnd = lf & (0 - lf);
+  const Bits record = lineEnd - 1;  // the bytes before the LF
+  const Bits cr = v.cr & ~inside & record;
+  const Bits comma = v.comma & ~inside & record;
+  const Bits opening = v.quote & inside & record;
+  const Bits closing = v.quote & ~inside & record;
+  const Bits crLf = cr & (lineEnd >> 1);
+  const Bits wrong = (v.eof & (record | lineEnd)) | (cr ^ crLf) |
+                     (opening & ~(((comma | closing) << 1) | 1));
+  if (wrong != 0) return QuotedCut::ByteByByte;
+  ++s.InputCount;
+  switch (NextLineFate(s)) {
+    case LineFate::Skipped:
+      ++s.SkippedCount;
+      break;
+    case LineFate::Unwritten:
+      ++s.UnwrittenCount;
+      break;
+    case LineFate::NoWindow:
+      CountRecordedLines(s, 1, 0);
+      break;
+    case LineFate::Cut: {
+      const std::int64_t n = e - (crLf != 0);
+      auto select = [&](std::uint64_t k) -> std::int64_t {
+        if constexpr (sizeof(Bits) == 8) {
+          return Selector::In64(comma, k);
+        } else {
+          return Selector::In128(static_cast<std::uint64_t>(comma),
+                                 static_cast<std::uint64_t>(comma >> 64), k);
+        }
+      };
+      std::int64_t from = 0, to = n;
+      if (s.SkipItems > 0) {
+        const std::int64_t c = select(static_cast<std::uint64_t>(s.SkipItems) - 1);
+        from = (c < n ? c : n) + 1;
+      }
+      if (s.OutputItems > 0) {
+        const std::int64_t c = select(static_cast<std::uint64_t>(s.SkipItems) +
+                                      static_cast<std::uint64_t>(s.OutputItems) - 1);
+        to = c < n ? c : n;
+      }
+      const bool has = to > from;
+      if (has) out.PutLine(p + from, p + to);
+      CountRecordedLines(s, 1, has);
+      break;
+    }
+  }
+  p += e + 1;
+  return QuotedCut::Taken;
 }
 
 template <bool kHardware, bool kDeposit>
 [[gnu::always_inline]] inline const char* TakeQuotedRecordsWith(RunState& s, const char* p,
                                                                 BlockOutput& out,
                                                                 rt::ClassifyQuotedFn classify) {
-  using Selector = CommaSelect<kHardware, kDeposit>;
   using M = rt::QuotedChunkMasks;
   constexpr std::size_t kChunks = 64;  // worked out at a time
   M w[kChunks + 2];
   const char* const end = out.end;
   for (;;) {
     // The masks of the whole chunks from p on; a record is cut from them
-    // while its 128 bytes lie inside.
+    // while its 128 bytes lie inside. Most records end in their first 64.
     const std::size_t chunks = std::min<std::size_t>(kChunks, static_cast<std::size_t>(end - p) / 64);
     if (chunks < 2) break;
     classify(p, chunks, w);
     w[chunks] = w[chunks + 1] = M{0, 0, 0, 0, 0};
+    std::uint64_t eofs = 0;
+    for (std::size_t i = 0; i < chunks; ++i) eofs |= w[i].eof;
+    const bool anyEof = eofs != 0;
     const char* const base = p;
     const std::size_t last = chunks * 64 - 128;  // the last record start the masks hold
     while (static_cast<std::size_t>(p - base) <= last) {
       const std::size_t rel = static_cast<std::size_t>(p - base);
-      const Bits128 quote = View128<&M::quote>(w, rel);
-      const Bits128 inside = PrefixParity(quote);
-      const Bits128 lf = View128<&M::lf>(w, rel) & ~inside;
-      if (lf == 0) return p;
-      const unsigned e = static_cast<std::uint64_t>(lf) != 0
-                             ? rt::LowestBit(static_cast<std::uint64_t>(lf))
-                             : 64 + rt::LowestBit(static_cast<std::uint64_t>(lf >> 64));
-      const Bits128 lineEnd = Bits128{1} << e;
-      const Bits128 record = lineEnd - 1;  // the bytes before the LF
-      const Bits128 cr = View128<&M::cr>(w, rel) & ~inside & record;
-      const Bits128 comma = View128<&M::comma>(w, rel) & ~inside & record;
-      const Bits128 opening = quote & inside & record;
-      const Bits128 closing = quote & ~inside & record;
-      const Bits128 crLf = cr & (lineEnd >> 1);
-      const Bits128 wrong = (View128<&M::eof>(w, rel) & (record | lineEnd)) | (cr ^ crLf) |
-                            (opening & ~(((comma | closing) << 1) | 1));
-      if (wrong != 0) return p;
-      ++s.InputCount;
-      switch (NextLineFate(s)) {
-        case LineFate::Skipped:
-          ++s.SkippedCount;
-          break;
-        case LineFate::Unwritten:
-          ++s.UnwrittenCount;
-          break;
-        case LineFate::NoWindow:
-          CountRecordedLines(s, 1, 0);
-          break;
-        case LineFate::Cut: {
-          const std::int64_t n = e - (crLf != 0);
-          const std::uint64_t lo = static_cast<std::uint64_t>(comma);
-          const std::uint64_t hi = static_cast<std::uint64_t>(comma >> 64);
-          std::int64_t from = 0, to = n;
-          if (s.SkipItems > 0) {
-            const std::int64_t c =
-                Selector::In128(lo, hi, static_cast<std::uint64_t>(s.SkipItems) - 1);
-            from = (c < n ? c : n) + 1;
-          }
-          if (s.OutputItems > 0) {
-            const std::int64_t c = Selector::In128(
-                lo, hi,
-                static_cast<std::uint64_t>(s.SkipItems) + static_cast<std::uint64_t>(s.OutputItems) - 1);
-            to = c < n ? c : n;
-          }
-          const bool has = to > from;
-          if (has) out.PutLine(p + from, p + to);
-          CountRecordedLines(s, 1, has);
-          break;
-        }
-      }
-      p += e + 1;
+      QuotedCut cut = CutQuotedRecord<kHardware, kDeposit>(s, p, out, ViewAt<std::uint64_t>(w, rel, anyEof));
+      if (cut == QuotedCut::Longer)
+        cut = CutQuotedRecord<kHardware, kDeposit>(s, p, out, ViewAt<Bits128>(w, rel, anyEof));
+      if (cut != QuotedCut::Taken) return p;
     }
   }
   return p;

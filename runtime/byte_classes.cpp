@@ -150,13 +150,13 @@ __attribute__((target("avx2"))) void ClassifyQuotedAvx2(const char* p, std::size
 #undef ROWPLUCK_MASK64
 
 // AVX2 for the classifier, and the bit instructions that every processor
-// with AVX2 has (bit count, trailing-zero count, lowest-bit clear), for the
-// line index and the windows.
+// with AVX2 has (bit count, trailing-zero count, lowest-bit clear,
+// carry-less multiply), for the line index, the windows and the quotes.
 bool CpuHasAvx2() {
   static const bool has = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("popcnt") != 0 &&
-           __builtin_cpu_supports("bmi") != 0;
+           __builtin_cpu_supports("bmi") != 0 && __builtin_cpu_supports("pclmul") != 0;
   }();
   return has;
 }

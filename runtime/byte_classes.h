@@ -112,13 +112,14 @@ inline std::uint64_t ClassBits(const ChunkMasks& m) {
 
 // Compiles a function for the processor's bit-count, trailing-zero count
 // and lowest-bit clear instructions, so that CountBits<true>, LowestBit and
-// m & (m - 1) inside it are one instruction each, and for AVX2, so that a
+// m & (m - 1) inside it are one instruction each, for the carry-less
+// multiply (PrefixParity<true>), and for AVX2, so that a
 // short copy is two 32-byte moves; every processor that runs the AVX2
 // classifiers has them. RT_BIT_DEPOSIT adds the bit deposit, for
 // code that runs only where SelectsBitsByDeposit says so.
 #if defined(ROWPLUCK_HAVE_AVX2)
-#define RT_HARDWARE_BIT_COUNT __attribute__((target("avx2,popcnt,bmi")))
-#define RT_BIT_DEPOSIT __attribute__((target("avx2,popcnt,bmi,bmi2")))
+#define RT_HARDWARE_BIT_COUNT __attribute__((target("avx2,popcnt,bmi,pclmul")))
+#define RT_BIT_DEPOSIT __attribute__((target("avx2,popcnt,bmi,bmi2,pclmul")))
 #else
 #define RT_HARDWARE_BIT_COUNT
 #define RT_BIT_DEPOSIT

@@ -658,6 +658,16 @@ inline const std::vector<ExtractionCase>& ExtractionCases() {
        .settings = {.SkipItems = 1, .QuoteItems = 1},
        .output = Repeat(40, "b\r\n") + "z\"\r\nb\r\n" + Repeat(40, "b\r\n") + "b\r\n",
        .counts = {.InputCount = 83, .OutputCount = 83}},
+      // Records of 64 to 128 bytes, each with a quoted item that holds a
+      // comma on either side of its 64th byte, many in a row: cut from
+      // the masks of their 128 bytes.
+      {.name = "quoted: records longer than 64 bytes, commas inside on both sides of byte 64",
+       .input = Repeat(30, "a,\"" + std::string(40, 'x') + "," + std::string(20, 'y') + "," +
+                               std::string(19, 'z') + "\",b\r\n"),
+       .settings = {.SkipItems = 1, .OutputItems = 1, .QuoteItems = 1},
+       .output = Repeat(30, "\"" + std::string(40, 'x') + "," + std::string(20, 'y') + "," +
+                                std::string(19, 'z') + "\"\r\n"),
+       .counts = {.InputCount = 30, .OutputCount = 30}},
       {.name = "quoted: a quoted item of 20,000 bytes across blocks",
        .input = "a,b\r\nk,\"" + Line(9000, {5, 4095}) + "\r\n\"\"" + Line(11000, {7000}) + "\",z\r\nc,d\n",
        .settings = {.SkipItems = 1, .OutputItems = 1, .QuoteItems = 1},
