@@ -1,7 +1,7 @@
 // Rowpluck: writes a window of the lines and comma-separated items of a
 // text file to a new file, then prints a summary of counts.
 //
-//   Rowpluck input-file [/SLn] [/SIn] [/OLn] [/OIn] [output-file]
+//   Rowpluck input-file [/SLn] [/SIn] [/OLn] [/OIn] [/QTn] [output-file]
 //
 // This file is the main sequence, stage by stage; the work lives in the
 // modules it calls.

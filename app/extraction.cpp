@@ -1,6 +1,9 @@
 #include "app/extraction.h"
 
+#include <cstring>
+
 #include "app/extraction_lanes.h"
+#include "app/line_rules.h"
 #include "runtime/block_masks.h"
 #include "runtime/bytes.h"
 
@@ -8,6 +11,7 @@ namespace app {
 namespace {
 
 using Mode = Extractor::Mode;
+using rt::BlockOutput;
 using rt::FindClassByte;
 using rt::kClassComma;
 using rt::kClassCr;
@@ -30,38 +34,39 @@ void SetUpLine(Extractor& ex, const OpenLineState& line) {
   ex.windowHasBytes = line.windowHasBytes;
   ex.commasLeft = ex.state->SkipItems;
   ex.commasInWindow = 0;
+  ex.atItemStart = true;
+  ex.quoted = false;
+  ex.quoteEnding = false;
 }
 
 void StartLine(Extractor& ex) {
   RunState& s = *ex.state;
   ++s.InputCount;
-  if (s.SkippedCount < s.SkipLines) {
-    ++s.SkippedCount;
-    SetUpLine(ex, {Mode::PassLine, false, false});
-    return;
+  switch (NextLineFate(s)) {
+    case LineFate::Skipped:
+      ++s.SkippedCount;
+      SetUpLine(ex, {Mode::PassLine, false, false});
+      return;
+    case LineFate::Unwritten:
+      ++s.UnwrittenCount;
+      SetUpLine(ex, {Mode::PassLine, false, false});
+      return;
+    case LineFate::NoWindow:
+      SetUpLine(ex, {Mode::PassLine, true, false});
+      return;
+    case LineFate::Cut:
+      SetUpLine(ex, {s.SkipItems == 0 ? Mode::Window : Mode::SkipItems, true, false});
+      return;
   }
-  // The limit counts written lines only; a negative limit writes nothing.
-  if (s.OutputLines != 0 && s.OutputCount >= s.OutputLines) {
-    ++s.UnwrittenCount;
-    SetUpLine(ex, {Mode::PassLine, false, false});
-    return;
-  }
-  // A negative SkipItems is never reached: the window stays empty.
-  const Mode mode = s.SkipItems < 0    ? Mode::PassLine
-                    : s.SkipItems == 0 ? Mode::Window
-                                       : Mode::SkipItems;
-  SetUpLine(ex, {mode, true, false});
 }
 
+// The one end of a line: a recorded line with bytes in its window gets its
+// CR LF and counts as written, one with an empty window counts as invalid.
 void EndLine(Extractor& ex, rt::ByteSink& out) {
   ex.mode = Mode::BetweenLines;
   if (!ex.recordLine) return;
-  if (ex.windowHasBytes) {
-    rt::SinkPut(out, "\r\n", 2);
-    ++ex.state->OutputCount;
-  } else {
-    ++ex.state->InvalidSkipCount;
-  }
+  if (ex.windowHasBytes) rt::SinkPut(out, "\r\n", 2);
+  CountRecordedLines(*ex.state, 1, ex.windowHasBytes);
 }
 
 // Ends the line at q, its LF or a 0x1A; true when a 0x1A has ended the
@@ -79,7 +84,7 @@ void CopyRun(Extractor& ex, const char* p, const char* q, BlockOutput& out) {
   ex.windowHasBytes = true;
 }
 
-const char* ExtractCore(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
+const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
   RunState& s = *ex.state;
   // OutputItems of 0 or below is never reached: commas inside the window
   // then need no attention.
@@ -147,15 +152,6 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, BlockOutp
             break;
           }
           if (*q == kCr) {
-            if (p < end && *p == kLf && (ex.windowHasBytes || q != run)) {
-              // A window that runs to a CR LF line end is written with the
-              // very bytes it was read with.
-              CopyRun(ex, run, p + 1, out);
-              ++s.OutputCount;
-              ex.mode = Mode::BetweenLines;
-              p = p + 1;
-              break;
-            }
             CopyRun(ex, run, q, out);  // a CR never belongs to a line
             run = p;
             continue;
@@ -169,6 +165,116 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, BlockOutp
     }
   }
   return end;
+}
+
+// ---------------------------------------------------------------------------
+// Quoted items (/QT): a record's line ends and commas count only outside
+// its quoted items. The lines up to the first double quote go by the plain
+// rules above, lanes and all; from the line that holds it, this machine
+// reads the record byte by byte.
+
+constexpr char kQuote = '"';
+
+// Takes the bytes of one record from p, or up to `end`, by the rules of
+// quoted items, and returns where it stopped: past the record's LF, at
+// `end`, or at a 0x1A, which ends the input.
+const char* ExtractQuotedRecord(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
+  const RunState& s = *ex.state;
+  if (ex.mode == Mode::BetweenLines) {
+    if (*p == kEof) {
+      ex.ended = true;
+      return p;
+    }
+    StartLine(ex);
+  }
+  const char* run = p;  // the window's bytes from here on are still to be written
+  for (; p < end; ++p) {
+    const char c = *p;
+    if (c == kEof) {
+      if (ex.mode == Mode::Window) CopyRun(ex, run, p, out);
+      EndLine(ex, out.sink);
+      ex.ended = true;
+      return p;
+    }
+    if (ex.quoteEnding) {
+      ex.quoteEnding = false;
+      if (c == kQuote) continue;  // a doubled quote: two bytes of the item
+      ex.quoted = false;          // the quote before was the item's last byte
+    }
+    if (ex.quoted) {
+      // Commas, LF and CR are bytes of the item.
+      if (c == kQuote) ex.quoteEnding = true;
+      continue;
+    }
+    if (c == kCr) {
+      // Outside quoted items a CR is never part of a line; the byte after
+      // it may still open a quoted item.
+      if (ex.mode == Mode::Window) CopyRun(ex, run, p, out);
+      run = p + 1;
+      continue;
+    }
+    const bool itemStart = ex.atItemStart;
+    ex.atItemStart = false;
+    if (c == kQuote) {
+      ex.quoted = itemStart;  // elsewhere a quote is an ordinary byte
+      continue;
+    }
+    if (c == kLf) {
+      if (ex.mode == Mode::Window) CopyRun(ex, run, p, out);
+      EndLine(ex, out.sink);
+      return p + 1;
+    }
+    if (c != kComma) continue;
+    ex.atItemStart = true;
+    if (ex.mode == Mode::SkipItems) {
+      if (--ex.commasLeft == 0) {
+        ex.mode = Mode::Window;
+        run = p + 1;
+      }
+    } else if (ex.mode == Mode::Window && s.OutputItems > 0 &&
+               ++ex.commasInWindow == s.OutputItems) {
+      CopyRun(ex, run, p, out);  // the window ends before this comma
+      ex.mode = Mode::PassLine;
+    }
+  }
+  if (ex.mode == Mode::Window) CopyRun(ex, run, end, out);
+  return end;
+}
+
+// The start of the line that holds `at`: the byte after the last LF in
+// [p, at), or p.
+const char* StartOfLine(const char* p, const char* at) {
+  while (at > p && at[-1] != kLf) --at;
+  return at;
+}
+
+const char* ExtractQuoted(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
+  while (p < end && !ex.ended) {
+    if (ex.mode == Mode::BetweenLines) {
+      // The whole lines before the first quote hold no quote: the plain
+      // rules read them as they read them without /QT. A line that the
+      // block cuts short goes by this machine, which knows at the next
+      // block whether a quote there would be an item's first byte.
+      const void* quote = std::memchr(p, kQuote, static_cast<std::size_t>(end - p));
+      const char* line = StartOfLine(p, quote != nullptr ? static_cast<const char*>(quote) : end);
+      if (line != p) {
+        p = ExtractPlain(ex, p, line, out);
+        continue;
+      }
+      const char* const taken = TakeQuotedRecords(*ex.state, p, out);
+      if (taken != p) {
+        p = taken;
+        continue;
+      }
+    }
+    p = ExtractQuotedRecord(ex, p, end, out);
+  }
+  return p;
+}
+
+const char* ExtractCore(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
+  if (ex.state->QuoteItems != 0) return ExtractQuoted(ex, p, end, out);
+  return ExtractPlain(ex, p, end, out);
 }
 
 }  // namespace

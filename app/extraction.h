@@ -28,6 +28,11 @@ struct Extractor {
   bool recordLine = false;      // the line's end writes it or counts it invalid
   bool windowHasBytes = false;  // a byte of the window has been written
   bool ended = false;           // a 0x1A has ended the input
+  // With quoted items (/QT): where the record stands among its quotes.
+  bool atItemStart = false;     // the next byte is an item's first
+  bool quoted = false;          // inside a quoted item
+  bool quoteEnding = false;     // ... whose last byte read is a quote: it
+                                // ends the item unless a second one follows
   std::int64_t commasLeft = 0;  // commas still to pass before the window
   std::int64_t commasInWindow = 0;
 };

@@ -1,7 +1,9 @@
 #include "app/extraction_lanes.h"
 
-#include <limits>
+#include <algorithm>
+#include <cstring>
 
+#include "app/line_rules.h"
 #include "runtime/byte_classes.h"
 #include "runtime/bytes.h"
 
@@ -10,9 +12,45 @@ namespace {
 
 using Mode = Extractor::Mode;
 using rt::BlockClasses;
-using rt::PassedLines;
+using rt::BlockOutput;
 
-constexpr std::int64_t kNoLimit = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kNoLimit = INT64_MAX;
+
+// ---------------------------------------------------------------------------
+// Lines passed over: skipped, past the limit, or never reaching their window.
+
+template <bool kHardware>
+[[gnu::always_inline]] inline PassedLines PassLinesWith(BlockClasses& bc, const char* p,
+                                                       std::int64_t limit) {
+  std::size_t i = rt::ChunkOf(bc, p);
+  std::uint64_t keep = ~std::uint64_t{0} << rt::BitOf(bc, p);
+  std::int64_t lineEnds = 0;
+  while (i < bc.chunks) {
+    std::size_t count;
+    const rt::ChunkMasks* w = rt::ClassWindow(bc, i, &count);
+    for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
+      const std::uint64_t eof = w[k].eof & keep;
+      const std::uint64_t lf = w[k].lf & keep & rt::BelowLowest(eof);
+      const unsigned n = rt::CountBits<kHardware>(lf);
+      if (lineEnds + n >= limit)
+        return {rt::ByteAt(bc, i, rt::NthBit(lf, limit - lineEnds)) + 1, limit, false, false};
+      lineEnds += n;
+      if (eof != 0) {
+        // The line that holds the 0x1A, unless it starts there, has begun.
+        const char* e = rt::ByteAt(bc, i, rt::LowestBit(eof));
+        const bool begun = e != p && e[-1] != rt::kLf;
+        return {e, lineEnds + begun, false, true};
+      }
+    }
+  }
+  const bool open = bc.end[-1] != rt::kLf;
+  return {bc.end, lineEnds + open, open, false};
+}
+
+RT_HARDWARE_BIT_COUNT PassedLines PassLinesFast(BlockClasses& bc, const char* p,
+                                               std::int64_t limit) {
+  return PassLinesWith<true>(bc, p, limit);
+}
 
 // ---------------------------------------------------------------------------
 // Lines written exactly as read.
@@ -126,24 +164,75 @@ std::int64_t CommaInLongLine(const BlockClasses& bc, const char* line, std::int6
   return n;
 }
 
-// 64 bytes from `from` to `to`, as one or two vector moves where the code
-// is compiled for them.
-using Bytes32 = char __attribute__((vector_size(32)));
-[[gnu::always_inline]] inline void Copy64(char* to, const char* from) {
-  Bytes32 a, b;
-  std::memcpy(&a, from, 32);
-  std::memcpy(&b, from + 32, 32);
-  std::memcpy(to, &a, 32);
-  std::memcpy(to + 32, &b, 32);
+// Where the window of the n-byte line at `line` lies: [from, to), both
+// from the line's start, found in constant time whatever the items to skip
+// and to write. skipItems and lastComma count commas from the line's start
+// (lastComma 0: the window runs to the line's end).
+template <bool kHardware, bool kDeposit>
+[[gnu::always_inline]] inline void CutWindow(const BlockClasses& bc, const char* base,
+                                             const char* line, std::int64_t n,
+                                             std::uint64_t skipItems, std::uint64_t lastComma,
+                                             std::int64_t& from, std::int64_t& to) {
+  using Selector = CommaSelect<kHardware, kDeposit>;
+  from = 0;
+  to = n;
+  if (n < 128) [[likely]] {
+    const std::size_t rel = static_cast<std::size_t>(line - base);
+    const unsigned bit = rel % 64;
+    const rt::ChunkMasks* w = bc.window + rel / 64;
+    const std::uint64_t w1 = w[1].comma;
+    const std::uint64_t lo = (w[0].comma >> bit) | (w1 << 1 << (63 - bit));
+    const std::uint64_t hi = (w1 >> bit) | (w[2].comma << 1 << (63 - bit));
+    if (skipItems > 0) {
+      const std::int64_t c = Selector::In128(lo, hi, skipItems - 1);
+      from = (c < n ? c : n) + 1;
+    }
+    if (lastComma > 0) {
+      const std::int64_t c = Selector::In128(lo, hi, lastComma - 1);
+      to = c < n ? c : n;
+    }
+  } else {
+    if (skipItems > 0) from = CommaInLongLine<kHardware, kDeposit>(bc, line, n, skipItems - 1) + 1;
+    if (lastComma > 0) to = CommaInLongLine<kHardware, kDeposit>(bc, line, n, lastComma - 1);
+  }
 }
 
-// A window that does not move as one short copy: a long one, one near the
-// end of the block or of the buffer. Returns the buffer's new fill.
-[[gnu::noinline]] char* PutLongWindow(BlockOutput& out, char* at, const char* from,
-                                      std::size_t size) {
-  out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
-  out.PutLine(from, from + size);
-  return out.sink.buffer + out.sink.used;
+// Cuts and writes the indexed lines k to stop - 1, the first starting at
+// p; returns the lines written, and moves p and the buffer's fill `at`
+// on. Unless kChecked, every short window is known to have room in the
+// block and in the buffer for its short copy.
+template <bool kHardware, bool kDeposit, bool kCommas, bool kChecked>
+[[gnu::always_inline]] inline std::int64_t CutIndexedLines(
+    const BlockClasses& bc, const rt::LineEndIndex& index, std::size_t k, std::size_t stop,
+    const char*& p, char*& at, BlockOutput& out, std::uint64_t skipItems,
+    std::uint64_t lastComma) {
+  const char* const base = index.base;
+  const char* const lastFrom = out.LastShortFrom();
+  char* const lastTo = out.LastShortTo();
+  std::int64_t written = 0;
+  for (; k < stop; ++k) {
+    const char* const line = p;
+    const char* const lf = base + index.at[k];
+    p = lf + 1;
+    // Inside the index every CR is the CR of a CR LF.
+    const bool crLf = lf != line && lf[-1] == rt::kCr;
+    const std::int64_t n = (lf - line) - crLf;
+    std::int64_t from = 0, to = n;
+    if constexpr (kCommas)
+      CutWindow<kHardware, kDeposit>(bc, base, line, n, skipItems, lastComma, from, to);
+    // Too few commas for the window's start put it past the line's end.
+    const bool has = to > from;
+    const char* const src = line + (has ? from : 0);
+    const std::size_t size = has ? static_cast<std::size_t>(to - from) : 0;
+    written += has;
+    if (size <= rt::kShortLine && (!kChecked || (src <= lastFrom && at <= lastTo))) [[likely]] {
+      rt::PutShortLine(at, src, size);
+      at += has ? size + 2 : 0;
+    } else if (has) {
+      at = rt::PutLineAt(out, at, src, size);
+    }
+  }
+  return written;
 }
 
 // Takes lines whose windows are cut from the line index, up to the first
@@ -155,99 +244,56 @@ using Bytes32 = char __attribute__((vector_size(32)));
 // processor works on several lines at once. Its window's edges are the
 // skipItems-th and the (skipItems + outputItems)-th comma from its start,
 // each one select over the 128 bits of commas from there; the window goes
-// out as one copy of 64 (or 128) bytes and a 2-byte store of CR LF, and
-// the buffer's fill moves on by the window's size and 2, or by nothing for
-// a line whose window is empty. The bytes copied past the window are not
-// counted and are overwritten later.
+// out as one short copy with its CR LF, and the buffer's fill moves on by
+// the window's size and 2, or by nothing for a line whose window is empty.
+// Whether the lines' short copies have room is asked once for many lines:
+// the lines of a stretch of the index, whose windows and CR LFs take at
+// most the stretch's bytes and one more a line.
 template <bool kHardware, bool kDeposit>
 [[gnu::always_inline]] inline const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc,
                                                                const char* p, BlockOutput& out) {
-  using Selector = CommaSelect<kHardware, kDeposit>;
-  constexpr std::ptrdiff_t kCopy = 128;  // bytes a short window moves with
-  constexpr std::ptrdiff_t kShortWindow = kCopy - 2;
-  rt::ByteSink& sink = out.sink;
   const std::uint64_t skipItems = static_cast<std::uint64_t>(s.SkipItems);  // at least 0 here
   // The comma that ends the window, counted from the line's start; 0: none.
   const std::uint64_t lastComma =
       s.OutputItems > 0 ? skipItems + static_cast<std::uint64_t>(s.OutputItems) : 0;
   const bool commas = skipItems > 0 || lastComma > 0;
-  char* at = sink.buffer + sink.used;
-  // The last place where a short window still fits; below the buffer when
-  // none ever does.
-  char* const fastAt = sink.capacity >= static_cast<std::size_t>(kCopy + 2)
-                           ? sink.buffer + sink.capacity - kCopy - 2
-                           : nullptr;
+  char* at = out.sink.buffer + out.sink.used;
   const char* const end = bc.end;
-  // The last place in the block a short copy may start from.
-  const char* const lastCopyFrom = bc.size >= static_cast<std::size_t>(kCopy) ? end - kCopy : nullptr;
-  const std::int64_t room = s.OutputLines > 0 ? s.OutputLines - s.OutputCount : kNoLimit;
+  const char* const lastFrom = out.LastShortFrom();
+  char* const lastTo = out.LastShortTo();
+  const std::int64_t room = LinesBeforeLimit(s);
   std::int64_t taken = 0, written = 0;
   rt::LineEndIndex index;
   while (p < end && written < room) {
     rt::IndexLineEnds(bc, p, index);
     const std::size_t count = index.count;
     if (count == 0) break;
-    const char* const base = index.base;
-    const rt::ChunkMasks* const window = bc.window;
     std::size_t k = 0;
     while (k < count) {
       // Lines that cannot reach the limit are cut without looking at it.
       const std::int64_t left = room - written;
       const std::size_t stop =
           left < static_cast<std::int64_t>(count - k) ? k + static_cast<std::size_t>(left) : count;
-      for (; k < stop; ++k) {
-        const char* const line = p;
-        const char* const lf = base + index.at[k];
-        p = lf + 1;
-        // Inside the index every CR is the CR of a CR LF.
-        const bool crLf = lf != line && lf[-1] == rt::kCr;
-        const std::int64_t n = (lf - line) - crLf;
-        std::int64_t from = 0, to = n;
-        if (commas) {
-          if (n < kCopy) [[likely]] {
-            const std::size_t rel = static_cast<std::size_t>(line - base);
-            const unsigned bit = rel % 64;
-            const rt::ChunkMasks* w = window + rel / 64;
-            const std::uint64_t w1 = w[1].comma;
-            const std::uint64_t lo = (w[0].comma >> bit) | (w1 << 1 << (63 - bit));
-            const std::uint64_t hi = (w1 >> bit) | (w[2].comma << 1 << (63 - bit));
-            if (skipItems > 0) {
-              const std::int64_t c = Selector::In128(lo, hi, skipItems - 1);
-              from = (c < n ? c : n) + 1;
-            }
-            if (lastComma > 0) {
-              const std::int64_t c = Selector::In128(lo, hi, lastComma - 1);
-              to = c < n ? c : n;
-            }
-          } else {
-            if (skipItems > 0)
-              from = CommaInLongLine<kHardware, kDeposit>(bc, line, n, skipItems - 1) + 1;
-            if (lastComma > 0) to = CommaInLongLine<kHardware, kDeposit>(bc, line, n, lastComma - 1);
-          }
-        }
-        // Too few commas for the window's start put it past the line's end.
-        const bool has = to > from;
-        const char* const src = line + (has ? from : 0);
-        const std::ptrdiff_t size = has ? to - from : 0;
-        written += has;
-        if (size <= kShortWindow && src <= lastCopyFrom && at <= fastAt) [[likely]] {
-          Copy64(at, src);
-          if (size > 62) Copy64(at + 64, src + 64);
-          std::memcpy(at + size, "\r\n", 2);
-          at += has ? size + 2 : 0;
-        } else if (has) {
-          at = PutLongWindow(out, at, src, static_cast<std::size_t>(size));
-        }
-      }
+      const char* const spanEnd = index.base + index.at[stop - 1] + 1;
+      const bool roomy = lastFrom != nullptr && lastTo != nullptr && spanEnd <= lastFrom &&
+                         (spanEnd - p) + static_cast<std::ptrdiff_t>(stop - k) <= lastTo - at;
+      std::int64_t w;
+      if (roomy && commas) [[likely]]
+        w = CutIndexedLines<kHardware, kDeposit, true, false>(bc, index, k, stop, p, at, out, skipItems, lastComma);
+      else if (roomy)
+        w = CutIndexedLines<kHardware, kDeposit, false, false>(bc, index, k, stop, p, at, out, skipItems, lastComma);
+      else
+        w = CutIndexedLines<kHardware, kDeposit, true, true>(bc, index, k, stop, p, at, out, skipItems, lastComma);
+      written += w;
+      k = stop;
       if (written >= room) break;
     }
     taken += static_cast<std::int64_t>(k);
     if (k < count || !index.plainToEnd) break;
   }
-  sink.used = static_cast<std::size_t>(at - sink.buffer);
+  out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
   s.InputCount += taken;
-  s.OutputCount += written;
-  s.InvalidSkipCount += taken - written;
+  CountRecordedLines(s, taken, written);
   return p;
 }
 
@@ -267,6 +313,184 @@ const char* TakeIndexedLines(RunState& s, BlockClasses& bc, const char* p, Block
   return TakeIndexedLinesWith<false, false>(s, bc, p, out);
 }
 
+// ---------------------------------------------------------------------------
+// Records with quoted items, cut one at a time from the masks of the 128
+// bytes from their start.
+//
+// Which bytes lie inside quoted items is read off the quotes' parity: a
+// byte is inside when an odd number of quotes come before it in the record,
+// the quote that opens included. That is the rule of quoted items exactly
+// when every quote that parity opens is an item's first byte or follows
+// the quote that parity closes: a quote inside an item that is followed by
+// another is the first of a doubled quote, and parity, closing and opening
+// again, leaves the bytes after the pair inside as the rule does; a quote
+// that closes and is followed by any other byte ends the quoted part under
+// both. A record where an opening quote stands anywhere else, or with a CR
+// outside quotes other than before its LF, or a 0x1A, or longer than the
+// masks, is left to the line machine, which reads it byte by byte.
+
+__extension__ typedef unsigned __int128 Bits128;
+
+[[gnu::always_inline]] inline Bits128 Join(std::uint64_t lo, std::uint64_t hi) {
+  return (Bits128{hi} << 64) | lo;
+}
+
+// Bit k: the parity of the bits 0 to k of x.
+template <bool kHardware>
+[[gnu::always_inline]] inline std::uint64_t PrefixParityOf(std::uint64_t x) {
+  return rt::PrefixParity<kHardware>(x);
+}
+template <bool kHardware>
+[[gnu::always_inline]] inline Bits128 PrefixParityOf(Bits128 x) {
+  const std::uint64_t lo = rt::PrefixParity<kHardware>(static_cast<std::uint64_t>(x));
+  // The parity of the low half carries into every bit of the high one.
+  const std::uint64_t hi =
+      rt::PrefixParity<kHardware>(static_cast<std::uint64_t>(x >> 64)) ^ (0 - (lo >> 63));
+  return Join(lo, hi);
+}
+
+[[gnu::always_inline]] inline unsigned LowestBitOf(std::uint64_t x) { return rt::LowestBit(x); }
+[[gnu::always_inline]] inline unsigned LowestBitOf(Bits128 x) {
+  const std::uint64_t lo = static_cast<std::uint64_t>(x);
+  return lo != 0 ? rt::LowestBit(lo) : 64 + rt::LowestBit(static_cast<std::uint64_t>(x >> 64));
+}
+
+// The masks of 64 or 128 bytes from byte `rel` of the chunks' masks on.
+template <typename Bits>
+struct QuotedView {
+  Bits quote, lf, cr, comma, eof;
+};
+
+template <typename Bits, std::uint64_t rt::QuotedChunkMasks::*kMask>
+[[gnu::always_inline]] inline Bits ViewOf(const rt::QuotedChunkMasks* w, unsigned bit) {
+  const std::uint64_t a = w[0].*kMask, b = w[1].*kMask;
+  const std::uint64_t lo = (a >> bit) | (b << 1 << (63 - bit));
+  if constexpr (sizeof(Bits) == 8) {
+    return lo;
+  } else {
+    return Join(lo, (b >> bit) | ((w[2].*kMask) << 1 << (63 - bit)));
+  }
+}
+
+template <typename Bits>
+[[gnu::always_inline]] inline QuotedView<Bits> ViewAt(const rt::QuotedChunkMasks* w,
+                                                      std::size_t rel, bool anyEof) {
+  using M = rt::QuotedChunkMasks;
+  const unsigned bit = rel % 64;
+  w += rel / 64;
+  return {ViewOf<Bits, &M::quote>(w, bit), ViewOf<Bits, &M::lf>(w, bit),
+          ViewOf<Bits, &M::cr>(w, bit), ViewOf<Bits, &M::comma>(w, bit),
+          anyEof ? ViewOf<Bits, &M::eof>(w, bit) : Bits{0}};
+}
+
+enum class QuotedCut { Taken, Longer, ByteByByte };
+
+// Cuts the record at p from the masks of its first 64 or 128 bytes: Taken
+// (p moved past it), Longer (its LF lies past those bytes), or ByteByByte
+// (its quotes or CRs need the line machine).
+template <bool kHardware, bool kDeposit, typename Bits>
+[[gnu::always_inline]] inline QuotedCut CutQuotedRecord(RunState& s, const char*& p,
+                                                        BlockOutput& out,
+                                                        const QuotedView<Bits>& v) {
+  using Selector = CommaSelect<kHardware, kDeposit>;
+  const Bits inside = PrefixParityOf<kHardware>(v.quote);
+  const Bits lf = v.lf & ~inside;
+  if (lf == 0) return QuotedCut::Longer;
+  const unsigned e = LowestBitOf(lf);
+  const Bits lineEnd = lf & (0 - lf);
+  const Bits record = lineEnd - 1;  // the bytes before the LF
+  const Bits cr = v.cr & ~inside & record;
+  const Bits comma = v.comma & ~inside & record;
+  const Bits opening = v.quote & inside & record;
+  const Bits closing = v.quote & ~inside & record;
+  const Bits crLf = cr & (lineEnd >> 1);
+  const Bits wrong = (v.eof & (record | lineEnd)) | (cr ^ crLf) |
+                     (opening & ~(((comma | closing) << 1) | 1));
+  if (wrong != 0) return QuotedCut::ByteByByte;
+  ++s.InputCount;
+  switch (NextLineFate(s)) {
+    case LineFate::Skipped:
+      ++s.SkippedCount;
+      break;
+    case LineFate::Unwritten:
+      ++s.UnwrittenCount;
+      break;
+    case LineFate::NoWindow:
+      CountRecordedLines(s, 1, 0);
+      break;
+    case LineFate::Cut: {
+      const std::int64_t n = e - (crLf != 0);
+      auto select = [&](std::uint64_t k) -> std::int64_t {
+        if constexpr (sizeof(Bits) == 8) {
+          return Selector::In64(comma, k);
+        } else {
+          return Selector::In128(static_cast<std::uint64_t>(comma),
+                                 static_cast<std::uint64_t>(comma >> 64), k);
+        }
+      };
+      std::int64_t from = 0, to = n;
+      if (s.SkipItems > 0) {
+        const std::int64_t c = select(static_cast<std::uint64_t>(s.SkipItems) - 1);
+        from = (c < n ? c : n) + 1;
+      }
+      if (s.OutputItems > 0) {
+        const std::int64_t c = select(static_cast<std::uint64_t>(s.SkipItems) +
+                                      static_cast<std::uint64_t>(s.OutputItems) - 1);
+        to = c < n ? c : n;
+      }
+      const bool has = to > from;
+      if (has) out.PutLine(p + from, p + to);
+      CountRecordedLines(s, 1, has);
+      break;
+    }
+  }
+  p += e + 1;
+  return QuotedCut::Taken;
+}
+
+template <bool kHardware, bool kDeposit>
+[[gnu::always_inline]] inline const char* TakeQuotedRecordsWith(RunState& s, const char* p,
+                                                                BlockOutput& out,
+                                                                rt::ClassifyQuotedFn classify) {
+  using M = rt::QuotedChunkMasks;
+  constexpr std::size_t kChunks = 64;  // worked out at a time
+  M w[kChunks + 2];
+  const char* const end = out.end;
+  for (;;) {
+    // The masks of the whole chunks from p on; a record is cut from them
+    // while its 128 bytes lie inside. Most records end in their first 64.
+    const std::size_t chunks = std::min<std::size_t>(kChunks, static_cast<std::size_t>(end - p) / 64);
+    if (chunks < 2) break;
+    classify(p, chunks, w);
+    w[chunks] = w[chunks + 1] = M{0, 0, 0, 0, 0};
+    std::uint64_t eofs = 0;
+    for (std::size_t i = 0; i < chunks; ++i) eofs |= w[i].eof;
+    const bool anyEof = eofs != 0;
+    const char* const base = p;
+    const std::size_t last = chunks * 64 - 128;  // the last record start the masks hold
+    while (static_cast<std::size_t>(p - base) <= last) {
+      const std::size_t rel = static_cast<std::size_t>(p - base);
+      QuotedCut cut = CutQuotedRecord<kHardware, kDeposit>(s, p, out, ViewAt<std::uint64_t>(w, rel, anyEof));
+      if (cut == QuotedCut::Longer)
+        cut = CutQuotedRecord<kHardware, kDeposit>(s, p, out, ViewAt<Bits128>(w, rel, anyEof));
+      if (cut != QuotedCut::Taken) return p;
+    }
+  }
+  return p;
+}
+
+RT_HARDWARE_BIT_COUNT const char* TakeQuotedRecordsCounting(RunState& s, const char* p,
+                                                            BlockOutput& out,
+                                                            rt::ClassifyQuotedFn classify) {
+  return TakeQuotedRecordsWith<true, false>(s, p, out, classify);
+}
+
+RT_BIT_DEPOSIT const char* TakeQuotedRecordsDepositing(RunState& s, const char* p,
+                                                       BlockOutput& out,
+                                                       rt::ClassifyQuotedFn classify) {
+  return TakeQuotedRecordsWith<true, true>(s, p, out, classify);
+}
+
 // Lines passed over, each counted into InputCount and, by the caller, into
 // the count of its kind; a line left open writes nothing more.
 LaneOutcome Passed(RunState& s, const PassedLines& t, bool recorded) {
@@ -282,37 +506,52 @@ PassedLines TakeUnchangedLines(BlockClasses& bc, const char* p, std::int64_t lim
 }
 
 LaneOutcome TakeLines(RunState& s, BlockClasses& bc, const char* p, BlockOutput& out) {
-  if (s.SkippedCount < s.SkipLines) {
-    const PassedLines t = rt::PassLines(bc, p, s.SkipLines - s.SkippedCount);
-    s.SkippedCount += t.lines;
-    return Passed(s, t, false);
-  }
-  // The limit counts written lines only; a negative limit writes nothing.
-  if (s.OutputLines != 0 && s.OutputCount >= s.OutputLines) {
-    const PassedLines t = rt::PassLines(bc, p, kNoLimit);
-    s.UnwrittenCount += t.lines;
-    return Passed(s, t, false);
-  }
-  if (s.SkipItems < 0) {
-    // The window is never reached: every line is recorded empty, and since
-    // none is written, the line limit never comes into play. A line left
-    // open is counted at its end.
-    const PassedLines t = rt::PassLines(bc, p, kNoLimit);
-    s.InvalidSkipCount += t.lineOpen ? t.lines - 1 : t.lines;
-    return Passed(s, t, true);
+  switch (NextLineFate(s)) {
+    case LineFate::Skipped: {
+      const PassedLines t = PassLines(bc, p, s.SkipLines - s.SkippedCount);
+      s.SkippedCount += t.lines;
+      return Passed(s, t, false);
+    }
+    case LineFate::Unwritten: {
+      const PassedLines t = PassLines(bc, p, kNoLimit);
+      s.UnwrittenCount += t.lines;
+      return Passed(s, t, false);
+    }
+    case LineFate::NoWindow: {
+      // Every line is recorded empty, and since none is written, the line
+      // limit never comes into play. A line left open is counted at its end.
+      const PassedLines t = PassLines(bc, p, kNoLimit);
+      CountRecordedLines(s, t.lineOpen ? t.lines - 1 : t.lines, 0);
+      return Passed(s, t, true);
+    }
+    case LineFate::Cut:
+      break;
   }
   if (s.SkipItems == 0 && s.OutputItems <= 0) {
-    const PassedLines t =
-        TakeUnchangedLines(bc, p, s.OutputLines > 0 ? s.OutputLines - s.OutputCount : kNoLimit);
+    const PassedLines t = TakeUnchangedLines(bc, p, LinesBeforeLimit(s));
     if (t.stop != p) {
       out.Put(p, t.stop);
-      s.OutputCount += t.lineOpen ? t.lines - 1 : t.lines;
       s.InputCount += t.lines;
+      const std::int64_t ended = t.lineOpen ? t.lines - 1 : t.lines;
+      CountRecordedLines(s, ended, ended);
       // A line left open has bytes written and is written at its end.
       return {t.stop, false, t.lineOpen, {Mode::Window, true, true}};
     }
   }
   return {TakeIndexedLines(s, bc, p, out), false, false, {Mode::BetweenLines, false, false}};
+}
+
+PassedLines PassLines(BlockClasses& bc, const char* p, std::int64_t limit) {
+  if (bc.hardwareBitCount) return PassLinesFast(bc, p, limit);
+  return PassLinesWith<false>(bc, p, limit);
+}
+
+const char* TakeQuotedRecords(RunState& s, const char* p, BlockOutput& out) {
+  const rt::Classifier c = rt::ActiveClassifier();
+  const rt::ClassifyQuotedFn classify = rt::QuotedClassifierFor(c);
+  if (rt::SelectsBitsByDeposit(c)) return TakeQuotedRecordsDepositing(s, p, out, classify);
+  if (rt::CountsBitsInHardware(c)) return TakeQuotedRecordsCounting(s, p, out, classify);
+  return TakeQuotedRecordsWith<false, false>(s, p, out, classify);
 }
 
 }  // namespace app

@@ -10,72 +10,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "app/extraction.h"
 #include "app/run_state.h"
 #include "runtime/block_masks.h"
+#include "runtime/byte_sink.h"
 #include "runtime/textfile.h"
 
 namespace app {
-
-// A window of up to kShortLine bytes moves with its CR LF as one 64-byte
-// block and a 2-byte store, when the input holds 64 bytes from the
-// window's start and the buffer has room for 64 from where it goes: the
-// bytes moved past the window are not counted and are overwritten later.
-inline constexpr std::size_t kShortLine = 62;
-
-inline bool ShortLineFits(std::size_t n, bool bufferHasRoom, std::ptrdiff_t inputRoom) {
-  return n <= kShortLine && bufferHasRoom && inputRoom >= 64;
-}
-
-// Puts the n-byte window at `from` and CR LF at `at`; returns the end.
-inline char* PutShortLine(char* at, const char* from, std::size_t n) {
-  std::memcpy(at, from, 64);
-  std::memcpy(at + n, "\r\n", 2);
-  return at + n + 2;
-}
-
-// Where runs of the block go. A long run can be written straight from the
-// input block when its memory may be used (see rt::SinkPutRun).
-struct BlockOutput {
-  rt::ByteSink& sink;
-  const char* begin;  // the block
-  const char* end;
-  char* writable;     // the same bytes, writable; null when they are not
-  std::size_t front;  // free bytes in front of `writable`
-
-  void Put(const char* p, const char* q) {
-    const std::size_t n = static_cast<std::size_t>(q - p);
-    // Short runs, the most common, move as one 64-byte block when the
-    // block and the buffer both have room past them for the bytes that are
-    // not counted.
-    constexpr std::size_t kShort = 64;
-    if (n <= kShort && sink.capacity - sink.used >= kShort &&
-        static_cast<std::size_t>(end - p) >= kShort) {
-      std::memcpy(sink.buffer + sink.used, p, kShort);
-      sink.used += n;
-      return;
-    }
-    if (writable == nullptr || n < rt::kLongRun) {
-      rt::SinkPut(sink, p, n);
-      return;
-    }
-    const std::size_t at = static_cast<std::size_t>(p - begin);
-    rt::SinkPutRun(sink, writable + at, n, front + at);
-  }
-
-  // Puts [p, q) and CR LF: a line's window as it is written.
-  void PutLine(const char* p, const char* q) {
-    const std::size_t n = static_cast<std::size_t>(q - p);
-    if (ShortLineFits(n, sink.capacity - sink.used >= 64, end - p)) {
-      sink.used = static_cast<std::size_t>(PutShortLine(sink.buffer + sink.used, p, n) - sink.buffer);
-      return;
-    }
-    Put(p, q);
-    rt::SinkPut(sink, "\r\n", 2);
-  }
-};
 
 // How a line is left when it has begun: what the line machine does with
 // its bytes until its end.
@@ -84,6 +26,19 @@ struct OpenLineState {
   bool recordLine;      // its end writes it or counts it invalid
   bool windowHasBytes;  // a byte of its window is written already
 };
+
+// Lines taken whole by the line rules, many in one pass over the masks.
+struct PassedLines {
+  const char* stop;    // where the next byte is taken
+  std::int64_t lines;  // lines begun, the open one included
+  bool lineOpen;       // stop lies inside a begun line
+  bool ended;          // stop is at a 0x1A that ends the input
+};
+
+// Passes over lines from p, the start of a line, with no work per line,
+// until `limit` lines have begun and ended, a 0x1A ends the input, or the
+// block ends (inside a line, perhaps).
+PassedLines PassLines(rt::BlockClasses& bc, const char* p, std::int64_t limit);
 
 // Where a lane stopped.
 struct LaneOutcome {
@@ -96,7 +51,7 @@ struct LaneOutcome {
 // Takes lines from p, the start of a line, by the lane that fits the
 // settings and the counts so far, and counts them into `s`. Takes nothing
 // when the line at p must go through the line machine.
-LaneOutcome TakeLines(RunState& s, rt::BlockClasses& bc, const char* p, BlockOutput& out);
+LaneOutcome TakeLines(RunState& s, rt::BlockClasses& bc, const char* p, rt::BlockOutput& out);
 
 // The output rule on many lines at a time: a line is written as the very
 // bytes it was read as when it has at least one byte, ends in CR LF and
@@ -104,7 +59,14 @@ LaneOutcome TakeLines(RunState& s, rt::BlockClasses& bc, const char* p, BlockOut
 // up to the first line that is not so; a line that the block cuts short is
 // taken as far as it goes when it is so up to there (all but a CR at the
 // very end, whose line end is still to come).
-rt::PassedLines TakeUnchangedLines(rt::BlockClasses& bc, const char* p, std::int64_t limit);
+PassedLines TakeUnchangedLines(rt::BlockClasses& bc, const char* p, std::int64_t limit);
+
+// Takes records by the rules of quoted items (/QT) from p, the start of a
+// record, one at a time, as long as each lies whole in the 128 bytes from
+// its start inside the block and its quotes are such that their parity
+// says which bytes are inside quoted items; counts them into `s` and
+// writes their windows. Returns where it stopped: p when it took nothing.
+const char* TakeQuotedRecords(RunState& s, const char* p, rt::BlockOutput& out);
 
 }  // namespace app
 

@@ -84,6 +84,8 @@ void ReadOptionText(std::string_view argument, RunState& state) {
     setting = &state.OutputLines;
   } else if (key == "/OI") {
     setting = &state.OutputItems;
+  } else if (key == "/QT") {
+    setting = &state.QuoteItems;
   } else {
     return;
   }

@@ -1,4 +1,4 @@
-// The four options that set the window: /SL, /SI, /OL and /OI.
+// The options: /SL, /SI, /OL and /OI set the window; /QT says how items are read.
 #ifndef ROWPLUCK_APP_OPTIONS_H
 #define ROWPLUCK_APP_OPTIONS_H
 
@@ -13,7 +13,7 @@ namespace app {
 // when the text is not a valid decimal or hexadecimal 32-bit number.
 std::int32_t OptionValue(std::string_view argument);
 
-// When `argument` begins with one of the four keys (letter case aside),
+// When `argument` begins with one of the five keys (letter case aside),
 // stores its number in the matching setting; ignores it otherwise.
 void ReadOptionText(std::string_view argument, RunState& state);
 

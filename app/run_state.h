@@ -16,6 +16,7 @@ struct RunState {
   std::int32_t SkipItems = 0;         // /SI: leading items of each line to skip
   std::int32_t OutputLines = 0;       // /OL: lines to write at most (0: all)
   std::int32_t OutputItems = 0;       // /OI: items of each line to write at most (0: all)
+  std::int32_t QuoteItems = 0;        // /QT: 0 plain items; else quoted items hold commas and line ends
   std::int64_t SkippedCount = 0;      // lines dropped by /SL
   std::int64_t UnwrittenCount = 0;    // lines read after the /OL limit was reached
   std::int64_t InvalidSkipCount = 0;  // lines whose item window was empty

@@ -3,6 +3,12 @@
 //   gen_data csv  FILE BYTES        lines of 10 comma-separated items, CR LF ends
 //   gen_data lf   FILE BYTES        lines of 13 items, LF ends, about 80 bytes a line
 //   gen_data line FILE BYTES        the same kind of items, one line, no line end
+//   gen_data quoted FILE BYTES [WINDOW]
+//                                   lines of 7 items, every item quoted, some
+//                                   holding commas, CR LF ends, about 60 bytes
+//                                   a line; WINDOW gets items 2 and 3 of every
+//                                   line as they stand, each with CR LF (the
+//                                   window /SI1 /OI2 /QT1 cuts)
 //   gen_data mix  FILE BYTES SEED   awkward input for identity checks
 //
 // Items mix ASCII (numbers, codes, words) with double-byte Shift-JIS text
@@ -19,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +71,7 @@ class Writer {
     buf_.push_back(static_cast<char>(c & 0xFF));
   }
   std::size_t Pending() const { return buf_.size(); }
+  const char* Data() const { return buf_.data(); }
   void Cut(std::size_t n) { buf_.resize(n); }
   void Drain(bool all) {
     if (!all && buf_.size() < kChunk) return;
@@ -170,22 +178,76 @@ void MixPiece(Writer& w, Random& r, const Kana& k, bool clean) {
   }
 }
 
+// An amount as a spreadsheet formats it: digits grouped by commas.
+void GroupedAmount(Writer& w, Random& r) {
+  const unsigned n = r.Between(1, 7);
+  for (unsigned i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) w.Byte(',');
+    w.Byte(static_cast<char>(i == 0 ? '1' + r.Between(0, 8) : '0' + r.Between(0, 9)));
+  }
+}
+
+// One record of 7 quoted items without its line end, about 58 bytes, as a
+// spreadsheet writes a sheet that quotes every cell. Items 2 and 3 (an
+// amount and a name) hold commas now and then. Returns where item 2 starts
+// and where item 3 ends, as offsets from the record's start.
+std::pair<std::size_t, std::size_t> QuotedRecord(Writer& w, Random& r, const Kana& k) {
+  const std::size_t start = w.Pending();
+  w.Byte('"');
+  Digits(w, r, 7, 7);  // customer number
+  w.Bytes("\",\"", 3);
+  const std::size_t windowStart = w.Pending() - start - 1;
+  GroupedAmount(w, r);  // amount, "1,234,567"
+  w.Bytes("\",\"", 3);
+  Chars(w, r, k.kanji, 2, 4);  // family name, and now and then ", " and a given name
+  if (r.Between(0, 3) == 0) {
+    w.Bytes(", ", 2);
+    Chars(w, r, k.hiragana, 1, 2);
+  }
+  w.Byte('"');
+  const std::size_t windowEnd = w.Pending() - start;
+  w.Bytes(",\"", 2);
+  Letters(w, r, 1, 2, 'A');  // code
+  Digits(w, r, 2, 3);
+  w.Bytes("\",\"", 3);
+  Chars(w, r, k.katakana, 2, 5);  // reading
+  w.Bytes("\",\"", 3);
+  Letters(w, r, 3, 8, 'a');  // tag
+  w.Bytes("\",\"", 3);
+  Digits(w, r, 1, 3);  // count
+  w.Byte('"');
+  return {windowStart, windowEnd};
+}
+
 // ASCII digits and commas, exactly n bytes, to bring the file to its size.
 void Filler(Writer& w, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) w.Byte(i % 8 == 7 ? ',' : static_cast<char>('0' + i % 8));
+}
+
+// A filler record of the quoted kind, n bytes without its line end: 7
+// quoted items like every other record, the first one long, so that tools
+// that want the same number of items on every line read it too.
+void QuotedFiller(Writer& w, std::size_t n) {
+  w.Byte('"');
+  for (std::size_t i = 0; i + 26 < n; ++i) w.Byte(static_cast<char>('0' + i % 10));
+  w.Byte('"');
+  for (int i = 0; i < 6; ++i) w.Bytes(",\"0\"", 4);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool mix = argc == 5 && std::strcmp(argv[1], "mix") == 0;
-  const bool lf = std::strcmp(argv[1], "lf") == 0;
-  if (!mix && (argc != 4 || (std::strcmp(argv[1], "csv") != 0 && std::strcmp(argv[1], "line") != 0 &&
-                             !lf))) {
-    std::fprintf(stderr, "usage: gen_data csv|lf|line FILE BYTES | gen_data mix FILE BYTES SEED\n");
+  const bool lf = argc >= 2 && std::strcmp(argv[1], "lf") == 0;
+  const bool quoted = argc >= 2 && std::strcmp(argv[1], "quoted") == 0;
+  if (!mix && !(quoted && (argc == 4 || argc == 5)) &&
+      (argc != 4 || (std::strcmp(argv[1], "csv") != 0 && std::strcmp(argv[1], "line") != 0 && !lf))) {
+    std::fprintf(stderr,
+                 "usage: gen_data csv|lf|line FILE BYTES | gen_data quoted FILE BYTES [WINDOW] |"
+                 " gen_data mix FILE BYTES SEED\n");
     return 2;
   }
-  const bool lines = std::strcmp(argv[1], "csv") == 0 || lf;
+  const bool lines = std::strcmp(argv[1], "csv") == 0 || lf || quoted;
   const char* lineEnd = lf ? "\n" : "\r\n";
   const std::size_t lineEndSize = lf ? 1 : 2;
   const std::uint64_t total = std::strtoull(argv[3], nullptr, 10);
@@ -198,9 +260,19 @@ int main(int argc, char** argv) {
     std::perror(argv[2]);
     return 1;
   }
+  // The window file of the quoted kind: what /SI1 /OI2 /QT1 must write.
+  std::FILE* windowFile = nullptr;
+  if (quoted && argc == 5) {
+    windowFile = std::fopen(argv[4], "wb");
+    if (windowFile == nullptr) {
+      std::perror(argv[4]);
+      return 1;
+    }
+  }
   Random r;
   Kana k;
   Writer w(f);
+  Writer window(windowFile);
   if (mix) {  // held whole in memory: mixed inputs are a few MiB at most
     const std::uint64_t seed = std::strtoull(argv[4], nullptr, 10);
     r.state ^= seed * 0x2545F4914F6CDD1DULL;
@@ -219,7 +291,15 @@ int main(int argc, char** argv) {
   // records still fit.
   constexpr std::uint64_t kTail = 512;
   while (total - written - w.Pending() > kTail) {
-    if (lf) {
+    if (quoted) {
+      const std::size_t start = w.Pending();
+      const auto edges = QuotedRecord(w, r, k);
+      if (windowFile != nullptr) {
+        window.Bytes(w.Data() + start + edges.first, edges.second - edges.first);
+        window.Bytes("\r\n", 2);
+        window.Drain(false);
+      }
+    } else if (lf) {
       LongRecord(w, r, k);
     } else {
       Record(w, r, k);
@@ -240,11 +320,30 @@ int main(int argc, char** argv) {
     // Two filler records with their line ends fill the rest.
     std::size_t first = static_cast<std::size_t>(rest / 2);
     std::size_t second = static_cast<std::size_t>(rest - first);
-    Filler(w, first - lineEndSize);
-    w.Bytes(lineEnd, lineEndSize);
-    Filler(w, second - lineEndSize);
-    w.Bytes(lineEnd, lineEndSize);
+    for (std::size_t size : {first - lineEndSize, second - lineEndSize}) {
+      if (quoted) {
+        QuotedFiller(w, size);
+      } else {
+        Filler(w, size);
+      }
+      w.Bytes(lineEnd, lineEndSize);
+    }
     lineFeeds += 2;
+    // Items 2 and 3 of a filler record: the bytes between its first and
+    // its third comma.
+    if (windowFile != nullptr)
+      for (std::size_t size : {first - lineEndSize, second - lineEndSize}) {
+        if (quoted) {
+          window.Bytes("\"0\",\"0\"\r\n", 9);
+          continue;
+        }
+        std::string filler;
+        for (std::size_t i = 0; i < size; ++i) filler += i % 8 == 7 ? ',' : static_cast<char>('0' + i % 8);
+        const std::size_t from = filler.find(',') + 1;
+        const std::size_t to = filler.find(',', filler.find(',', from) + 1);
+        window.Bytes(filler.data() + from, (to == std::string::npos ? filler.size() : to) - from);
+        window.Bytes("\r\n", 2);
+      }
   } else {
     Filler(w, static_cast<std::size_t>(rest));
   }
@@ -252,6 +351,13 @@ int main(int argc, char** argv) {
   if (std::fclose(f) != 0) {
     std::perror(argv[2]);
     return 1;
+  }
+  if (windowFile != nullptr) {
+    window.Drain(true);
+    if (std::fclose(windowFile) != 0) {
+      std::perror(argv[4]);
+      return 1;
+    }
   }
   std::printf("%llu\n", static_cast<unsigned long long>(lineFeeds));
   return 0;

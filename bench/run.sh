@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# Benchmark of Rowpluck against cat, cut, tail | cut and wc on generated data.
+# Benchmark of Rowpluck against cat, cut, tail | cut and wc on generated data,
+# and of its quoted items (/QT1) against csvcut and Miller where installed.
 #
 #   bench/run.sh
 #
 # Builds Rowpluck (release preset), the data generator and, once, the
 # reference engine at commit $REF_COMMIT; generates the data under
-# bench/data/ (git-ignored); then times every case side by side, the two
-# commands taking turns (R O R O ...) after one warm-up run of each, and
-# prints medians, ratios, the peak resident set of the Rowpluck runs and
-# whether every Rowpluck output is byte-identical to the reference's.
+# bench/data/ (git-ignored); then times every case side by side, the
+# commands taking turns (Rowpluck, the other, the floor, the reference
+# engine, Rowpluck, ...) after one warm-up run of each, and prints medians,
+# ratios (to the other command, to the floor and to the reference engine),
+# user time a line, the peak resident set of the Rowpluck runs and whether
+# every Rowpluck output is byte-identical to the reference's.
 #
 # Settings (environment):
 #   RUNS=5          timed runs of each command per case (at least 5)
-#   CASES=ABCDEFG   the cases to run
-#   SETS="csv lf"   the data sets: csv (CR LF ends, 10 items, about 60
-#                   bytes a line) and lf (LF ends, 13 items, about 80 bytes
-#                   a line; cases A, B, C, F and G only)
+#   CASES=ABCDEFGHQRS  the cases to run
+#   SETS="csv lf quoted"  the data sets: csv (CR LF ends, 10 items, about 60
+#                   bytes a line), lf (LF ends, 13 items, about 80 bytes
+#                   a line; cases A, B, C, F, G and H only) and quoted (CR LF
+#                   ends, 7 items, every one quoted, some holding commas,
+#                   about 60 bytes a line; cases Q, R and S only)
 #   SIZE=1073741824 bytes of each generated big file
 #   E_RUNS=200      runs per timed sample of case E
 #   ROWPLUCK=path   time this binary instead of build/release/Rowpluck
@@ -25,8 +30,8 @@ export LC_ALL=C
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 RUNS=${RUNS:-5}
-CASES=${CASES:-ABCDEFG}
-SETS=${SETS:-csv lf}
+CASES=${CASES:-ABCDEFGHQRS}
+SETS=${SETS:-csv lf quoted}
 SIZE=${SIZE:-1073741824}
 E_RUNS=${E_RUNS:-200}
 OUT_BASE=${OUT_DIR:-$ROOT/bench/data}
@@ -57,6 +62,19 @@ if [[ ! -f $STAMP || $(head -n1 "$STAMP") != "$want" || ! -f $BIG || ! -f $LINE 
   printf '%s\n%s\n' "$want" "$lines" >"$STAMP"
 fi
 LINES=$(sed -n 2p "$STAMP")
+# The quoted data set, the same size as the csv one, with the window that
+# /SI1 /OI2 /QT1 must cut from it: the reference engine knows no quoted
+# items, so the generator writes what the output must be.
+BIG_Q=$DATA/big-quoted.csv
+WINDOW_Q=$DATA/big-quoted.window
+STAMP_Q=$DATA/data-quoted.stamp
+if [[ $SETS == *quoted* ]] &&
+  [[ ! -f $STAMP_Q || $(head -n1 "$STAMP_Q") != "$want" || ! -f $BIG_Q || ! -f $WINDOW_Q ]]; then
+  rm -f "$STAMP_Q"
+  note "generating the $SIZE-byte quoted data set"
+  lines_q=$("$GEN" quoted "$BIG_Q" "$SIZE" "$WINDOW_Q") || die "gen_data quoted failed"
+  printf '%s\n%s\n%s\n' "$want" "$lines_q" "$(sha256sum <"$WINDOW_Q" | cut -d' ' -f1)" >"$STAMP_Q"
+fi
 # The LF data set, generated the same way.
 BIG_LF=$DATA/big-lf.csv
 STAMP_LF=$DATA/data-lf.stamp
@@ -71,7 +89,7 @@ CSV_LINES=$LINES
 
 # --- helpers ---------------------------------------------------------------
 WORK_BASE=$(mktemp -d "${TMPDIR:-/tmp}/rowpluck-bench.XXXXXX")
-trap 'rm -rf "$WORK_BASE"; for d in "$OUT_BASE" "$OUT_BASE"/lf; do rm -f "$d"/out.csv "$d"/out2.csv "$d"/out3.csv; rm -rf "$d"/e; done' EXIT
+trap 'rm -rf "$WORK_BASE"; for d in "$OUT_BASE" "$OUT_BASE"/lf "$OUT_BASE"/quoted; do rm -f "$d"/out.csv "$d"/out2.csv "$d"/out3.csv; rm -rf "$d"/e; done' EXIT
 
 now() { echo "$EPOCHREALTIME"; }
 calc() { awk "BEGIN {printf \"%.6f\\n\", $1}"; }
@@ -166,9 +184,27 @@ row() {  # label, rowpluck-file, other-file, target, tag, [floor-file floor-labe
     fr=$(calc "$r / $f")
     ROWS+=("$(printf '  %-28s %9s %9.4f %6.2f   (floor/other %.2f)' "$7" "" "$f" "$fr" "$(calc "$f / $o")")")
   fi
+  if [[ -s $WORK/$tag.ref ]]; then
+    local e er
+    e=$(median <"$WORK/$tag.ref")
+    er=$(calc "$r / $e")
+    if [[ $# -ge 7 ]]; then
+      ROWS+=("$(printf '  %-28s %9s %9.4f %6.2f   (reference/floor %.2f)' "engine at $REF_COMMIT" "" "$e" "$er" \
+        "$(calc "$e / $(median <"$WORK/$6")")")")
+    else
+      ROWS+=("$(printf '  %-28s %9s %9.4f %6.2f' "engine at $REF_COMMIT" "" "$e" "$er")")
+    fi
+  fi
   if [[ -s $WORK/$rf.cpu ]]; then
     ROWS+=("$(printf '  %-28s %s; other %s' "processor s, user/system" "Rowpluck $(cpu_medians "$rf")" \
       "$(cpu_medians "$of")")")
+    if [[ -s $WORK/$tag.ref.cpu ]]; then
+      local nr ne
+      nr=$(cut -d' ' -f1 <"$WORK/$rf.cpu" | median)
+      ne=$(cut -d' ' -f1 <"$WORK/$tag.ref.cpu" | median)
+      ROWS+=("$(printf '  %-28s Rowpluck %.2f, engine at %s %.2f' "user ns a line" \
+        "$(calc "$nr * 1000000000 / $LINES")" "$REF_COMMIT" "$(calc "$ne * 1000000000 / $LINES")")")
+    fi
   fi
   RUNS_SEEN+=("$(printf '%-4s Rowpluck %s\n%-4s other    %s' "$tag" "$(tr '\n' ' ' <"$WORK/$rf")" "" \
     "$(tr '\n' ' ' <"$WORK/$of")")")
@@ -186,6 +222,10 @@ big_case() {  # tag, rowpluck arguments...
   local tag=$1 sum i
   shift
   sum=$(ref_sum "$tag" "$@")
+  # On the quoted data the output is the generator's window; the reference
+  # engine still gives the summary, which counts the same lines either way
+  # (no record there holds a line break, and no window is empty).
+  [[ $set == quoted ]] && sum=$(sed -n 3p "$STAMP_Q")
   : >"$WORK/$tag.rss"
   : >"$WORK/$tag.cmp"
   for ((i = 0; i <= RUNS; i++)); do  # turn 0 is the warm-up
@@ -193,8 +233,14 @@ big_case() {  # tag, rowpluck arguments...
     run_rowpluck "$tag" "$sum" "$@"
     run_other "$tag.o" "$OTHER_TO" "${OTHER[@]}"
     if ((${#FLOOR[@]} > 0)); then run_other "$tag.f" /dev/null "${FLOOR[@]}"; fi
+    # The engine at REF_COMMIT in the same turns, where it cuts the same
+    # window (it knows no /QT).
+    if [[ $tag == [ABCDFG] ]]; then
+      run_other "$tag.ref" /dev/null sh -c 'LC_ALL=ja_JP.SJIS exec "$0" "$@" </dev/null' \
+        "$REF" "$@" "$OUT"/out2.csv
+    fi
     if ((i == 0)); then
-      for f in "$tag.r" "$tag.o" "$tag.f"; do : >"$WORK/$f"; : >"$WORK/$f.cpu"; done
+      for f in "$tag.r" "$tag.o" "$tag.f" "$tag.ref"; do : >"$WORK/$f"; : >"$WORK/$f.cpu"; done
     fi
   done
 }
@@ -206,13 +252,16 @@ for set in $SETS; do
 case $set in
   csv) BIG=$DATA/big.csv LINES=$CSV_LINES OUT=$OUT_BASE ;;
   lf) BIG=$BIG_LF LINES=$(sed -n 2p "$STAMP_LF") OUT=$OUT_BASE/lf ;;
+  quoted) BIG=$BIG_Q LINES=$(sed -n 2p "$STAMP_Q") OUT=$OUT_BASE/quoted ;;
   *) die "unknown data set $set" ;;
 esac
 WORK=$WORK_BASE/$set
 mkdir -p "$WORK" "$OUT"
 ROWS+=("data set $set: $(basename "$BIG"), $LINES lines")
 for c in $(echo "$CASES" | grep -o .); do
-  [[ $set == lf && $c == [DE] ]] && continue
+  [[ $set == lf && $c == [DEQRS] ]] && continue
+  [[ $set == csv && $c == [QRS] ]] && continue
+  [[ $set == quoted && $c != [QRS] ]] && continue
   # Each case names its own commands: none is left over from the case before.
   OTHER=() OTHER_TO=/dev/null FLOOR=()
   case $c in
@@ -269,6 +318,33 @@ for c in $(echo "$CASES" | grep -o .); do
       ref_sum G "$BIG" /SL1 /SI2 /OI3 >/dev/null && window_floor G
       big_case G "$BIG" /SL1 /SI2 /OI3
       row "G /SL1 /SI2 /OI3 vs tail|cut" G.r G.o 0.10 G G.f "read/write floor (dd)" ;;
+    # Quoted items on data without a quote: the plain engine's own path,
+    # at most 10 % slower. The reference engine ignores /QT1 and gives the
+    # bytes it must write.
+    H) OTHER=("$BIN" "$BIG" /SI1 /OI2 "$OUT/out2.csv") OTHER_TO=/dev/null
+      big_case H "$BIG" /SI1 /OI2 /QT1
+      row "H /QT1 on plain data vs without" H.r H.o 1.10 H ;;
+    # Quoted items on the quoted data against the plain engine on the
+    # plain data of the same size, taking turns: at most 1.5 times.
+    Q) OTHER=("$BIN" "$DATA/big.csv" /SI1 /OI2 "$OUT/out2.csv") OTHER_TO=/dev/null
+      big_case Q "$BIG" /SI1 /OI2 /QT1
+      row "Q /QT1 quoted vs plain on csv" Q.r Q.o 1.5 Q ;;
+    # The same window by the tools that read quoted items, where installed.
+    # The data are Shift-JIS, which csvcut must be told (it reads UTF-8).
+    R) if ! command -v csvcut >/dev/null; then
+        ROWS+=("R /QT1 vs csvcut -c 2-3: csvcut is not installed (Debian package csvkit)")
+        continue
+      fi
+      OTHER=(csvcut -e cp932 -c 2-3 "$BIG") OTHER_TO=$OUT/out2.csv
+      big_case R "$BIG" /SI1 /OI2 /QT1
+      row "R /QT1 vs csvcut -c 2-3" R.r R.o 1.0 R ;;
+    S) if ! command -v mlr >/dev/null; then
+        ROWS+=("S /QT1 vs mlr cut -f 2,3: mlr is not installed (Debian package miller)")
+        continue
+      fi
+      OTHER=(mlr --csv --implicit-csv-header cut -f 2,3 "$BIG") OTHER_TO=$OUT/out2.csv
+      big_case S "$BIG" /SI1 /OI2 /QT1
+      row "S /QT1 vs mlr cut -f 2,3" S.r S.o 1.0 S ;;
     *) die "unknown case $c" ;;
   esac
 done
@@ -281,7 +357,7 @@ mem=$(awk '/MemTotal/ {printf "%.1f GiB", $2 / 1048576}' /proc/meminfo)
 fs=$(df -T "$OUT_BASE" | awk 'NR == 2 {print $2}')
 echo
 echo "Machine: $cores cores ($model), $mem memory, $(uname -sr); outputs on $fs"
-echo "Data: big.csv $SIZE bytes, $CSV_LINES lines; big-lf.csv $SIZE bytes (if run); line.txt $SIZE bytes, no line end; small.csv 1024 bytes"
+echo "Data: big.csv $SIZE bytes, $CSV_LINES lines; big-lf.csv and big-quoted.csv $SIZE bytes (if run); line.txt $SIZE bytes, no line end; small.csv 1024 bytes"
 echo "Medians of $RUNS runs each, taking turns after a warm-up (case E: seconds per run, $E_RUNS runs a sample)"
 printf '%-30s %9s %9s %6s %6s %-4s %7s  %s\n' "case" "Rowpluck" "other" "ratio" "target" "met" "RSS MiB" \
   "output vs $REF_COMMIT"

@@ -1,11 +1,13 @@
 // Fuzz target: the extraction engine (app::BeginExtraction, ExtractBlock,
 // ExtractWritableBlock, FinishExtraction) against the line-at-a-time model,
-// with random settings, block sizes and output buffers.
+// with random settings, block sizes and output buffers, with quoted items
+// and without.
 //
 // Input layout:
 //   byte 0..3  SkipLines, SkipItems, OutputLines, OutputItems (see Setting)
 //   byte 4     read-only blocks: low 3 bits the largest block, the rest a seed
-//   byte 5     output buffer size for read-only blocks
+//   byte 5     low 7 bits the output buffer size for read-only blocks; the
+//              high bit set: quoted items (QuoteItems 1)
 //   byte 6     writable blocks (see WritablePlan): headroom, output buffer,
 //              largest block, and how often the input is repeated (up to
 //              256 KiB in all)
@@ -68,7 +70,7 @@ BlockPlan ReadOnlyBlocks(std::uint8_t b, std::size_t inputSize) {
 
 std::size_t ReadOnlyCapacity(std::uint8_t b) {
   static const std::size_t kSizes[6] = {1, 3, 16, 128, 256, 4096};
-  return kSizes[b % 6];
+  return kSizes[(b & 0x7F) % 6];
 }
 
 // Writable blocks as a run from a file reads them, into memory with free
@@ -94,7 +96,8 @@ std::string Describe(std::string_view input, const model::ExtractionSettings& s,
          (input.size() > 4096 ? " (" + std::to_string(input.size()) + " bytes)" : "") +
          "\nSkipLines " + std::to_string(s.SkipLines) + ", SkipItems " +
          std::to_string(s.SkipItems) + ", OutputLines " + std::to_string(s.OutputLines) +
-         ", OutputItems " + std::to_string(s.OutputItems) + ", " + blocks;
+         ", OutputItems " + std::to_string(s.OutputItems) + ", QuoteItems " +
+         std::to_string(s.QuoteItems) + ", " + blocks;
 }
 
 // A run of the engine against the model's result for the same input.
@@ -113,7 +116,8 @@ void CheckRun(const drive::Run& run, const model::ExtractionResult& want,
              "the counters do not add up\n" + where);
   const app::RunState& s = run.state;
   FUZZ_CHECK(s.SkipLines == settings.SkipLines && s.SkipItems == settings.SkipItems &&
-                 s.OutputLines == settings.OutputLines && s.OutputItems == settings.OutputItems,
+                 s.OutputLines == settings.OutputLines && s.OutputItems == settings.OutputItems &&
+                 s.QuoteItems == settings.QuoteItems,
              "the extraction changed a setting\n" + where);
 }
 
@@ -178,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.SkipItems = Setting(data[1]);
   settings.OutputLines = Setting(data[2]);
   settings.OutputItems = Setting(data[3]);
+  settings.QuoteItems = (data[5] & 0x80) != 0 ? 1 : 0;
   const std::string_view input(reinterpret_cast<const char*>(data) + 7, size - 7);
   const model::ExtractionResult want = model::Extract(input, settings);
 

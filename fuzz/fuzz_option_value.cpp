@@ -99,14 +99,15 @@ void CheckValue(std::string_view argument) {
 void CheckSetting(std::string_view argument) {
   constexpr std::int32_t kUntouched = 0x5EED5EED;
   app::RunState state;
-  state.SkipLines = state.SkipItems = state.OutputLines = state.OutputItems = kUntouched;
+  state.SkipLines = state.SkipItems = state.OutputLines = state.OutputItems = state.QuoteItems =
+      kUntouched;
   app::ReadOptionText(argument, state);
 
-  std::int32_t want[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
+  std::int32_t want[5] = {kUntouched, kUntouched, kUntouched, kUntouched, kUntouched};
   if (int key = model::OptionKeyIndex(argument)) want[key - 1] = model::OptionValue(argument);
-  const std::int32_t got[4] = {state.SkipLines, state.SkipItems, state.OutputLines,
-                               state.OutputItems};
-  for (int i = 0; i < 4; ++i)
+  const std::int32_t got[5] = {state.SkipLines, state.SkipItems, state.OutputLines,
+                               state.OutputItems, state.QuoteItems};
+  for (int i = 0; i < 5; ++i)
     FUZZ_CHECK(got[i] == want[i], "ReadOptionText(" + Escaped(argument) + "): setting " +
                                       std::to_string(i) + " is " + std::to_string(got[i]) +
                                       ", model " + std::to_string(want[i]));

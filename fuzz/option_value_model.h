@@ -79,12 +79,12 @@ inline std::string UpperKey(std::string_view key) {
   return out;
 }
 
-// Which setting an argument sets: 0 none, 1 /SL, 2 /SI, 3 /OL, 4 /OI.
+// Which setting an argument sets: 0 none, 1 /SL, 2 /SI, 3 /OL, 4 /OI, 5 /QT.
 inline int OptionKeyIndex(std::string_view argument) {
   if (argument.size() < 3) return 0;
   const std::string key = UpperKey(argument.substr(0, 3));
-  const char* const kKeys[] = {"/SL", "/SI", "/OL", "/OI"};
-  for (int i = 0; i < 4; ++i)
+  const char* const kKeys[] = {"/SL", "/SI", "/OL", "/OI", "/QT"};
+  for (int i = 0; i < 5; ++i)
     if (key == kKeys[i]) return i + 1;
   return 0;
 }

@@ -5,39 +5,6 @@
 namespace rt {
 namespace {
 
-template <bool kHardware>
-[[gnu::always_inline]] inline PassedLines PassLinesWith(BlockClasses& bc, const char* p,
-                                                       std::int64_t limit) {
-  std::size_t i = ChunkOf(bc, p);
-  std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
-  std::int64_t lineEnds = 0;
-  while (i < bc.chunks) {
-    std::size_t count;
-    const ChunkMasks* w = ClassWindow(bc, i, &count);
-    for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
-      const std::uint64_t eof = w[k].eof & keep;
-      const std::uint64_t lf = w[k].lf & keep & BelowLowest(eof);
-      const unsigned n = CountBits<kHardware>(lf);
-      if (lineEnds + n >= limit)
-        return {ByteAt(bc, i, NthBit(lf, limit - lineEnds)) + 1, limit, false, false};
-      lineEnds += n;
-      if (eof != 0) {
-        // The line that holds the 0x1A, unless it starts there, has begun.
-        const char* e = ByteAt(bc, i, LowestBit(eof));
-        const bool begun = e != p && e[-1] != kLf;
-        return {e, lineEnds + begun, false, true};
-      }
-    }
-  }
-  const bool open = bc.end[-1] != kLf;
-  return {bc.end, lineEnds + open, open, false};
-}
-
-RT_HARDWARE_BIT_COUNT PassedLines PassLinesFast(BlockClasses& bc, const char* p,
-                                               std::int64_t limit) {
-  return PassLinesWith<true>(bc, p, limit);
-}
-
 // The lowest set bit's position, 64 for 0.
 template <bool kHardware>
 [[gnu::always_inline]] inline std::uint32_t LowestBitOr64(std::uint64_t m) {
@@ -145,7 +112,7 @@ void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
     std::memcpy(tail, bc.begin + whole * 64, bc.size - whole * 64);
     classify(tail, 1, bc.window + inside);
   }
-  for (std::size_t k = want; k < count + 2; ++k) bc.window[k] = ChunkMasks{0, 0, 0, 0, 0};  // past the block
+  for (std::size_t k = want; k < count + 2; ++k) bc.window[k] = ChunkMasks{0, 0, 0, 0};  // past the block
   bc.first = i;
   bc.loaded = count;
 }
@@ -153,11 +120,6 @@ void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
 void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index) {
   if (bc.hardwareBitCount) return IndexLineEndsFast(bc, p, index);
   IndexLineEndsWith<false>(bc, p, index);
-}
-
-PassedLines PassLines(BlockClasses& bc, const char* p, std::int64_t limit) {
-  if (bc.hardwareBitCount) return PassLinesFast(bc, p, limit);
-  return PassLinesWith<false>(bc, p, limit);
 }
 
 }  // namespace rt

@@ -1,7 +1,7 @@
 // The byte classes of a block of input as bit masks, worked out as they
 // are asked for, and what is read off them: the first byte of some classes,
-// the classes of the 64 bytes from any byte, and lines counted by their
-// line ends. The classifier behind the masks is chosen in
+// the classes of the 64 bytes from any byte, and the index of the line
+// ends. The classifier behind the masks is chosen in
 // runtime/byte_classes.h.
 #ifndef ROWPLUCK_RUNTIME_BLOCK_MASKS_H
 #define ROWPLUCK_RUNTIME_BLOCK_MASKS_H
@@ -81,8 +81,8 @@ inline Classes64 ClassesFrom(BlockClasses& bc, const char* p) {
   const ChunkMasks& b = bc.window[i - bc.first + 1];
   const unsigned bit = BitOf(bc, p);
   // Two shifts for the upper part, since a shift by 64 is not defined.
-  return {(a.ends >> bit) | (b.ends << 1 << (63 - bit)),
-          (a.comma >> bit) | (b.comma << 1 << (63 - bit))};
+  const std::uint64_t ea = a.lf | a.cr | a.eof, eb = b.lf | b.cr | b.eof;
+  return {(ea >> bit) | (eb << 1 << (63 - bit)), (a.comma >> bit) | (b.comma << 1 << (63 - bit))};
 }
 
 // The first byte at or after p in one of the classes of kSet, or bc.end.
@@ -130,21 +130,6 @@ struct LineEndIndex {
 // line that is not plain. Loads the masks from p's chunk when the window
 // does not hold it and the two chunks after it.
 void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index);
-
-// ---------------------------------------------------------------------------
-// Whole lines at a time, by the line rules: many lines in one pass over
-// the masks, with no work per line, starting at the start of a line.
-
-struct PassedLines {
-  const char* stop;    // where the next byte is taken
-  std::int64_t lines;  // lines begun, the open one included
-  bool lineOpen;       // stop lies inside a begun line
-  bool ended;          // stop is at a 0x1A that ends the input
-};
-
-// Passes over lines until `limit` lines have begun and ended, a 0x1A ends
-// the input, or the block ends (inside a line, perhaps).
-PassedLines PassLines(BlockClasses& bc, const char* p, std::int64_t limit);
 
 }  // namespace rt
 

@@ -25,9 +25,8 @@ namespace rt {
 enum : unsigned { kClassLf = 1, kClassCr = 2, kClassEof = 4, kClassComma = 8 };
 
 // The classes of a chunk of 64 bytes: bit k of a mask stands for byte k.
-// `ends` holds the bytes where a line may end: LF, CR and 0x1A.
 struct ChunkMasks {
-  std::uint64_t lf, cr, eof, comma, ends;
+  std::uint64_t lf, cr, eof, comma;
 };
 
 // The ways of working the masks out and of reading them. Avx2 and
@@ -69,6 +68,14 @@ void ClassifyChunks(Classifier c, bool commas, const char* p, std::size_t chunks
 using ClassifyFn = void (*)(const char* p, std::size_t chunks, ChunkMasks* out);
 ClassifyFn ClassifierFor(Classifier c, bool commas);
 
+// The classes that records with quoted items are read by: the four and
+// the double quote, each chunk's as bit masks.
+struct QuotedChunkMasks {
+  std::uint64_t lf, cr, eof, comma, quote;
+};
+using ClassifyQuotedFn = void (*)(const char* p, std::size_t chunks, QuotedChunkMasks* out);
+ClassifyQuotedFn QuotedClassifierFor(Classifier c);
+
 // The first byte in [p, end) of one of the classes in `set`, or end, found
 // with classifier `c` (which must run) or the active one.
 const char* ScanWith(Classifier c, unsigned set, const char* p, const char* end);
@@ -105,13 +112,14 @@ inline std::uint64_t ClassBits(const ChunkMasks& m) {
 
 // Compiles a function for the processor's bit-count, trailing-zero count
 // and lowest-bit clear instructions, so that CountBits<true>, LowestBit and
-// m & (m - 1) inside it are one instruction each, and for AVX2, so that a
+// m & (m - 1) inside it are one instruction each, for the carry-less
+// multiply (PrefixParity<true>), and for AVX2, so that a
 // short copy is two 32-byte moves; every processor that runs the AVX2
 // classifiers has them. RT_BIT_DEPOSIT adds the bit deposit, for
 // code that runs only where SelectsBitsByDeposit says so.
 #if defined(ROWPLUCK_HAVE_AVX2)
-#define RT_HARDWARE_BIT_COUNT __attribute__((target("avx2,popcnt,bmi")))
-#define RT_BIT_DEPOSIT __attribute__((target("avx2,popcnt,bmi,bmi2")))
+#define RT_HARDWARE_BIT_COUNT __attribute__((target("avx2,popcnt,bmi,pclmul")))
+#define RT_BIT_DEPOSIT __attribute__((target("avx2,popcnt,bmi,bmi2,pclmul")))
 #else
 #define RT_HARDWARE_BIT_COUNT
 #define RT_BIT_DEPOSIT

@@ -108,6 +108,33 @@ __attribute__((target("bmi,bmi2"))) inline unsigned SelectBitDeposit(std::uint64
 }
 #endif
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// Bit k of the result: the parity of bits 0 to k of m, by one carry-less
+// multiply by all ones: only in code compiled for it (see
+// RT_HARDWARE_BIT_COUNT).
+__attribute__((target("sse2,pclmul"))) inline std::uint64_t PrefixParityMultiply(std::uint64_t m) {
+  const __m128i r =
+      _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(m)), _mm_set1_epi8(-1), 0);
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(r));
+}
+#endif
+
+// Bit k of the result: the parity of bits 0 to k of m (a prefix XOR). With
+// kHardware, one carry-less multiply; otherwise six shifts.
+template <bool kHardware = false>
+[[gnu::always_inline]] inline std::uint64_t PrefixParity(std::uint64_t m) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  if constexpr (kHardware) return PrefixParityMultiply(m);
+#endif
+  m ^= m << 1;
+  m ^= m << 2;
+  m ^= m << 4;
+  m ^= m << 8;
+  m ^= m << 16;
+  m ^= m << 32;
+  return m;
+}
+
 }  // namespace rt
 
 #endif  // ROWPLUCK_RUNTIME_BYTES_H

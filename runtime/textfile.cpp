@@ -56,35 +56,6 @@ void CloseInputFile(InputFile& file) {
   file.handle = kNoHandle;
 }
 
-// The output file grows in whole blocks of this size only, whatever stops
-// the run.
-constexpr std::size_t kBlock = kWriteBlock;
-
-void SinkPutRun(ByteSink& sink, char* data, std::size_t size, std::size_t front) {
-  if (sink.write == nullptr || size < kBlock) {
-    SinkPut(sink, data, size);
-    return;
-  }
-  if (sink.used > 0 && sink.used <= front) {
-    data -= sink.used;
-    std::memcpy(data, sink.buffer, sink.used);
-    size += sink.used;
-    sink.used = 0;
-  } else if (sink.used > 0) {
-    // The run is at least one block long, so it can top the buffer up.
-    std::size_t fill = (kBlock - sink.used % kBlock) % kBlock;
-    SinkPut(sink, data, fill);
-    data += fill;
-    size -= fill;
-    std::size_t n = sink.used;
-    sink.used = 0;
-    if (n > 0) sink.write(sink, sink.buffer, n);
-  }
-  std::size_t whole = size - size % kBlock;
-  if (whole > 0) sink.write(sink, data, whole);
-  SinkPut(sink, data + whole, size - whole);
-}
-
 static void WriteOutputBytes(ByteSink& sink, const char* data, std::size_t size) {
   auto* file = static_cast<OutputFile*>(sink.context);
   std::size_t done = 0;
@@ -95,8 +66,8 @@ static void WriteOutputBytes(ByteSink& sink, const char* data, std::size_t size)
   // piece of a 128-byte block it took is cut off again, so that the file
   // keeps whole blocks only. Should even that fail, the write's own failure
   // is still the one shown.
-  if (file->written % kBlock != 0)
-    (void)os::Truncate(file->handle, file->written - file->written % kBlock);
+  if (file->written % kWriteBlock != 0)
+    (void)os::Truncate(file->handle, file->written - file->written % kWriteBlock);
   FailInOut(e, RT_CALLER_ADDRESS());
 }
 

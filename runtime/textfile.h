@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/byte_sink.h"
 #include "runtime/bytes.h"
 #include "runtime/system.h"
 
@@ -66,46 +67,6 @@ bool AtEndOfInput(InputFile& file);
 std::string ReadLine(InputFile& file, std::size_t keep = std::string::npos);
 
 void CloseInputFile(InputFile& file);
-
-// A buffer in front of an output. `flush` writes buffer[0, used) and sets
-// used to 0; the sink calls it only when the buffer is full, so a file cut
-// short by a failure holds whole buffers only. `write`, when set, writes
-// bytes straight to the output; SinkPutRun hands it whole 128-byte blocks
-// only, so such a file still holds whole 128-byte blocks only.
-struct ByteSink {
-  char* buffer = nullptr;
-  std::size_t capacity = 0;
-  std::size_t used = 0;
-  void (*flush)(ByteSink& sink) = nullptr;
-  void* context = nullptr;
-  void (*write)(ByteSink& sink, const char* data, std::size_t size) = nullptr;
-};
-
-inline void SinkPut(ByteSink& sink, const char* data, std::size_t size) {
-  while (size > sink.capacity - sink.used) {
-    std::size_t room = sink.capacity - sink.used;
-    std::memcpy(sink.buffer + sink.used, data, room);
-    sink.used = sink.capacity;
-    data += room;
-    size -= room;
-    sink.flush(sink);
-  }
-  std::memcpy(sink.buffer + sink.used, data, size);
-  sink.used += size;
-}
-
-// Runs at least this long are worth a write of their own instead of a
-// copy into the buffer.
-inline constexpr std::size_t kLongRun = 16 * 1024;
-
-// Puts the `size` bytes at `data`, as SinkPut does, but without copying
-// the run through the buffer when the sink can write directly: what the
-// buffer holds is moved into the `front` bytes before `data` (free memory
-// the caller owns) when it fits there, so that buffered bytes and run leave
-// in one write; otherwise the buffer is topped up to a whole 128-byte block
-// and written first. Only the last part of the run that does not fill a
-// 128-byte block stays in the buffer.
-void SinkPutRun(ByteSink& sink, char* data, std::size_t size, std::size_t front);
 
 struct OutputFile {
   Handle handle = kNoHandle;

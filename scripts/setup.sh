@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a purpose needs and this machine lacks:
 #
-#   scripts/setup.sh [--dry-run] build|package|windows|test...
+#   scripts/setup.sh [--dry-run] build|package|windows|test|bench...
 #
 #   build    build Rowpluck (scripts/example.sh)
 #   package  build and check the Debian package (dpkg-buildpackage, lintian)
@@ -10,6 +10,7 @@
 #   test     every suite of scripts/test.sh: all of the above, the
 #            sanitizer and valgrind runs, the fuzz targets, the manual page
 #            and the README commands
+#   bench    the benchmark (bench/run.sh)
 #
 # As root it runs apt-get itself, otherwise through sudo; when neither
 # works it names the missing packages and stops. --dry-run only lists what
@@ -34,6 +35,9 @@ windows=("${build[@]}" libgtest-dev googletest
 # is the system of a user who has nothing else (its sha256sum checks the
 # download, its shell runs the tarball's program in an empty root).
 test=("${package[@]}" "${windows[@]}" valgrind clang groff-base man-db licensecheck busybox-static)
+# GNU time measures every run of the benchmark; csvkit (csvcut) and miller
+# (mlr) read quoted items and are timed beside Rowpluck's /QT1.
+bench=("${build[@]}" time csvkit miller)
 
 dry_run=no
 clang_runtime=no
@@ -45,10 +49,11 @@ for arg in "$@"; do
     package) wanted+=("${package[@]}") ;;
     windows) wanted+=("${windows[@]}") ;;
     test) wanted+=("${test[@]}"); clang_runtime=yes ;;
-    *) echo "usage: $0 [--dry-run] build|package|windows|test..." >&2; exit 2 ;;
+    bench) wanted+=("${bench[@]}") ;;
+    *) echo "usage: $0 [--dry-run] build|package|windows|test|bench..." >&2; exit 2 ;;
   esac
 done
-[ ${#wanted[@]} -gt 0 ] || { echo "usage: $0 [--dry-run] build|package|windows|test..." >&2; exit 2; }
+[ ${#wanted[@]} -gt 0 ] || { echo "usage: $0 [--dry-run] build|package|windows|test|bench..." >&2; exit 2; }
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
   echo "setup.sh: not a Debian system; make sure these (Debian names) are installed:" \

@@ -65,7 +65,7 @@ void ExpectLinesTaken(const std::vector<LinesCase>& cases, Take take) {
       SCOPED_TRACE(c.name);
       rt::BlockClasses bc;
       rt::InitBlockClasses(bc, c.input.data(), c.input.data() + c.input.size(), false);
-      const rt::PassedLines t = take(bc, c.input.data(), c.limit);
+      const auto t = take(bc, c.input.data(), c.limit);
       EXPECT_EQ(static_cast<std::size_t>(t.stop - c.input.data()), c.stop);
       EXPECT_EQ(t.lines, c.lines);
       EXPECT_EQ(t.lineOpen, c.lineOpen);

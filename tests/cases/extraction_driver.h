@@ -70,6 +70,7 @@ Run Extract(std::string_view input, const model::ExtractionSettings& settings, c
   state.SkipItems = settings.SkipItems;
   state.OutputLines = settings.OutputLines;
   state.OutputItems = settings.OutputItems;
+  state.QuoteItems = settings.QuoteItems;
 
   // The buffer in a heap block of its exact size, so that AddressSanitizer
   // sees any write past it.

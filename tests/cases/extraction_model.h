@@ -6,6 +6,10 @@
 // rebuilds every window, so it is slow and obvious where the product's
 // streaming state machine is fast and subtle.
 //
+// With quoted items (/QT not 0) the input is first cut into records of
+// items, byte by byte, and the window is made of whole items joined by
+// their commas, as they were read.
+//
 // Free of product code, so that a unit test can use it as its oracle too.
 #ifndef ROWPLUCK_TESTS_CASES_EXTRACTION_MODEL_H
 #define ROWPLUCK_TESTS_CASES_EXTRACTION_MODEL_H
@@ -22,6 +26,7 @@ struct ExtractionSettings {
   std::int32_t SkipItems = 0;    // leading items of each line to skip
   std::int32_t OutputLines = 0;  // lines to write at most (0: all)
   std::int32_t OutputItems = 0;  // items of each line to write at most (0: all)
+  std::int32_t QuoteItems = 0;   // 0: every comma ends an item; else quoted items
 };
 
 // In the order of the run's summary: lines read, skipped by /SL, dropped
@@ -122,32 +127,119 @@ inline std::string LineWindow(const std::string& line, const ExtractionSettings&
   return window;
 }
 
+// A record read with quoted items: its items, each holding its bytes as
+// read (quotes, doubled quotes and line breaks included), without the
+// commas between them and without the CRs dropped outside quotes.
+using QuotedRecord = std::vector<std::string>;
+
+// The records of an input with quoted items:
+// - A double quote that is the first byte of an item opens a quoted item.
+//   Inside it two double quotes in a row are two bytes of the item, and a
+//   double quote alone closes it. A double quote anywhere else is an
+//   ordinary byte.
+// - Inside a quoted item every byte is a byte of the item: a comma, a LF,
+//   a CR.
+// - Outside quoted items the line rules: a LF ends the record (a CR before
+//   it too), any other CR is dropped and is no byte of its item.
+// - A 0x1A ends the input wherever it stands, inside a quoted item too.
+// - A last record without a line end is still a record.
+inline std::vector<QuotedRecord> InputQuotedRecords(std::string_view input) {
+  std::size_t endOfText = input.find('\x1A');
+  if (endOfText != std::string_view::npos) input = input.substr(0, endOfText);
+
+  std::vector<QuotedRecord> records;
+  QuotedRecord record(1);  // the items read so far; the last one is open
+  bool open = false;       // bytes of a record have been read since the last record end
+  bool quoted = false;     // inside a quoted item
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const char c = input[i];
+    std::string& item = record.back();
+    open = true;
+    if (quoted) {
+      item += c;
+      if (c != '"') continue;
+      if (i + 1 < input.size() && input[i + 1] == '"') {
+        item += '"';  // a doubled quote: two bytes of the item
+        ++i;
+        continue;
+      }
+      quoted = false;  // a quote alone closes the item
+      continue;
+    }
+    if (c == '\n') {
+      records.push_back(record);
+      record.assign(1, std::string());
+      open = false;
+      continue;
+    }
+    if (c == '\r') continue;  // never part of a record outside quotes
+    if (c == ',') {
+      record.emplace_back();
+      continue;
+    }
+    if (c == '"' && item.empty()) quoted = true;
+    item += c;
+  }
+  if (open) records.push_back(record);  // no line end after it, or a quote never closed
+  return records;
+}
+
+// The window of one record with quoted items: items SkipItems+1 to
+// SkipItems+OutputItems, joined by the commas between them; empty when the
+// record has no more than SkipItems items (or SkipItems < 0); every item
+// from the first one kept when OutputItems is 0 or negative.
+inline std::string QuotedWindow(const QuotedRecord& record, const ExtractionSettings& s) {
+  const std::int64_t count = static_cast<std::int64_t>(record.size());
+  if (s.SkipItems < 0 || s.SkipItems >= count) return std::string();
+  std::int64_t last = count;  // one past the window's last item
+  if (s.OutputItems > 0 && s.SkipItems + static_cast<std::int64_t>(s.OutputItems) < count)
+    last = s.SkipItems + static_cast<std::int64_t>(s.OutputItems);
+  std::string window;
+  for (std::int64_t i = s.SkipItems; i < last; ++i) {
+    if (i > s.SkipItems) window += ',';
+    window += record[static_cast<std::size_t>(i)];
+  }
+  return window;
+}
+
 inline ExtractionResult Extract(std::string_view input, const ExtractionSettings& s) {
-  const std::vector<std::string> lines = InputLines(input);
+  // Each record's window, whichever way its items are read.
+  std::vector<std::string> lines;
+  std::vector<QuotedRecord> records;
+  if (s.QuoteItems != 0) {
+    records = InputQuotedRecords(input);
+  } else {
+    lines = InputLines(input);
+  }
+  const std::size_t total = s.QuoteItems != 0 ? records.size() : lines.size();
+  auto window = [&](std::size_t k) {
+    return s.QuoteItems != 0 ? QuotedWindow(records[k], s) : LineWindow(lines[k], s);
+  };
+
   ExtractionResult r;
   std::size_t next = 0;
 
   // Lines skipped.
   for (std::int64_t i = 0; i < s.SkipLines; ++i) {
-    if (next == lines.size()) break;
+    if (next == total) break;
     ++next;
     ++r.counts.InputCount;
     ++r.counts.SkippedCount;
   }
 
   // Lines recorded: written, or counted.
-  for (; next < lines.size(); ++next) {
+  for (; next < total; ++next) {
     ++r.counts.InputCount;
     if (s.OutputLines != 0 && r.counts.OutputCount >= s.OutputLines) {
       ++r.counts.UnwrittenCount;
       continue;
     }
-    std::string window = LineWindow(lines[next], s);
-    if (window.empty()) {
+    const std::string bytes = window(next);
+    if (bytes.empty()) {
       ++r.counts.InvalidSkipCount;
       continue;
     }
-    r.output += window;
+    r.output += bytes;
     r.output += "\r\n";
     ++r.counts.OutputCount;
   }

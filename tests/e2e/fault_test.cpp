@@ -141,6 +141,19 @@ std::vector<FaultCase> Cases() {
        .err = Report(IoError(5)),
        .exitCode = 1,
        .inCsv = "old"},
+      // Quoted items change nothing in how a failure is reported.
+      {.name = "reading the input fails with quoted items",
+       .faults = "read:1=5!",
+       .args = {"in.txt", "/QT1"},
+       .err = Report(IoError(5)),
+       .exitCode = 1,
+       .inCsv = ""},
+      {.name = "writing the output fails with quoted items",
+       .faults = "write:1=112",
+       .args = {"in.txt", "/SI1", "/QT1"},
+       .err = Report(IoError(112)),
+       .exitCode = 1,
+       .inCsv = ""},
       // A writer that has gone ends what is read from it, on every build:
       // an input read to a broken pipe is a short input, and an answer an
       // empty one.

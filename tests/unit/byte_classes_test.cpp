@@ -16,11 +16,8 @@ namespace {
 using rt::Classifier;
 using rt::ChunkMasks;
 
-using testing_classes::ExpectLinesTaken;
 using testing_classes::ForEachClassifier;
-using testing_classes::kAll;
 using testing_classes::Lines;
-using testing_classes::LinesCase;
 using testing_classes::RunningClassifiers;
 
 unsigned ClassOf(unsigned char b) {
@@ -35,7 +32,7 @@ unsigned ClassOf(unsigned char b) {
 
 // The masks as a plain reading of the bytes says they are.
 ChunkMasks Expected(const char* p, std::size_t n, bool commas) {
-  ChunkMasks m{0, 0, 0, 0, 0};
+  ChunkMasks m{0, 0, 0, 0};
   for (std::size_t k = 0; k < n && k < 64; ++k) {
     const std::uint64_t bit = std::uint64_t{1} << k;
     switch (ClassOf(static_cast<unsigned char>(p[k]))) {
@@ -46,7 +43,6 @@ ChunkMasks Expected(const char* p, std::size_t n, bool commas) {
       default: break;
     }
   }
-  m.ends = m.lf | m.cr | m.eof;
   return m;
 }
 
@@ -55,7 +51,6 @@ void ExpectSame(const ChunkMasks& got, const ChunkMasks& want) {
   EXPECT_EQ(got.cr, want.cr);
   EXPECT_EQ(got.eof, want.eof);
   EXPECT_EQ(got.comma, want.comma);
-  EXPECT_EQ(got.ends, want.ends);
 }
 
 // Every byte that has a class, and bytes that must have none: their
@@ -235,51 +230,6 @@ TEST(ByteClasses, FindAndTheBitsFromAnyByteOfABlock) {
       }
     }
   });
-}
-
-TEST(ByteClasses, PassLinesCountsLineEndsUpToTheLimitOrA1A) {
-  const std::string many = Lines(200, 70, "\r\n");  // 14400 bytes: lines across both edges
-  const std::vector<LinesCase> kCases = {
-      {.name = "lf lines", .input = "a\nb\nc\n", .limit = kAll, .stop = 6, .lines = 3},
-      {.name = "open last line",
-       .input = "a\nb\nc",
-       .limit = kAll,
-       .stop = 5,
-       .lines = 3,
-       .lineOpen = true},
-      {.name = "limit", .input = "a\nb\nc\n", .limit = 2, .stop = 4, .lines = 2},
-      {.name = "0x1a at a line start",
-       .input = "a\n\x1A" "b\n",
-       .limit = kAll,
-       .stop = 2,
-       .lines = 1,
-       .ended = true},
-      {.name = "0x1a inside a line",
-       .input = "a\nb\x1A\n",
-       .limit = kAll,
-       .stop = 3,
-       .lines = 2,
-       .ended = true},
-      {.name = "nothing but 0x1a",
-       .input = "\x1A",
-       .limit = kAll,
-       .stop = 0,
-       .lines = 0,
-       .ended = true},
-      {.name = "many lines", .input = many, .limit = kAll, .stop = many.size(), .lines = 200},
-      {.name = "many lines, limit in the second 4 KiB",
-       .input = many,
-       .limit = 150,
-       .stop = 150 * 72,
-       .lines = 150},
-      {.name = "many lines, 0x1a late",
-       .input = many + "\x1A",
-       .limit = kAll,
-       .stop = many.size(),
-       .lines = 200,
-       .ended = true},
-  };
-  ExpectLinesTaken(kCases, rt::PassLines);
 }
 
 // The line index, read from every start it hands on: the LFs of the plain

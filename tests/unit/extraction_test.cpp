@@ -226,4 +226,52 @@ TEST(Extraction, TakeUnchangedLinesStopsBeforeTheFirstLineThatChanges) {
   testing_classes::ExpectLinesTaken(kCases, app::TakeUnchangedLines);
 }
 
+TEST(Extraction, PassLinesCountsLineEndsUpToTheLimitOrA1A) {
+  using testing_classes::kAll;
+  using testing_classes::Lines;
+  using testing_classes::LinesCase;
+  const std::string many = Lines(200, 70, "\r\n");  // 14400 bytes: lines across both edges
+  const std::vector<LinesCase> kCases = {
+      {.name = "lf lines", .input = "a\nb\nc\n", .limit = kAll, .stop = 6, .lines = 3},
+      {.name = "open last line",
+       .input = "a\nb\nc",
+       .limit = kAll,
+       .stop = 5,
+       .lines = 3,
+       .lineOpen = true},
+      {.name = "limit", .input = "a\nb\nc\n", .limit = 2, .stop = 4, .lines = 2},
+      {.name = "0x1a at a line start",
+       .input = "a\n\x1A" "b\n",
+       .limit = kAll,
+       .stop = 2,
+       .lines = 1,
+       .ended = true},
+      {.name = "0x1a inside a line",
+       .input = "a\nb\x1A\n",
+       .limit = kAll,
+       .stop = 3,
+       .lines = 2,
+       .ended = true},
+      {.name = "nothing but 0x1a",
+       .input = "\x1A",
+       .limit = kAll,
+       .stop = 0,
+       .lines = 0,
+       .ended = true},
+      {.name = "many lines", .input = many, .limit = kAll, .stop = many.size(), .lines = 200},
+      {.name = "many lines, limit in the second 4 KiB",
+       .input = many,
+       .limit = 150,
+       .stop = 150 * 72,
+       .lines = 150},
+      {.name = "many lines, 0x1a late",
+       .input = many + "\x1A",
+       .limit = kAll,
+       .stop = many.size(),
+       .lines = 200,
+       .ended = true},
+  };
+  testing_classes::ExpectLinesTaken(kCases, app::PassLines);
+}
+
 }  // namespace

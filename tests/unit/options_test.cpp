@@ -43,6 +43,13 @@ TEST(ReadOption, SetsTheMatchingSettingOnly) {
       {"/si123", [] { app::RunState s; s.SkipItems = 123; return s; }()},
       {"/oL-2", [] { app::RunState s; s.OutputLines = -2; return s; }()},
       {"/oI2", [] { app::RunState s; s.OutputItems = 2; return s; }()},
+      {"/QT1", [] { app::RunState s; s.QuoteItems = 1; return s; }()},
+      {"/qt-1", [] { app::RunState s; s.QuoteItems = -1; return s; }()},
+      {"/Qtx10", [] { app::RunState s; s.QuoteItems = 16; return s; }()},
+      {"/QT", {}},
+      {"/QTY", {}},
+      {"/Q", {}},
+      {"/QX1", {}},
       {"/S", {}},
       {"foo.csv", {}},
       {"/XY5", {}},
@@ -56,6 +63,7 @@ TEST(ReadOption, SetsTheMatchingSettingOnly) {
     EXPECT_EQ(s.SkipItems, c.expected.SkipItems);
     EXPECT_EQ(s.OutputLines, c.expected.OutputLines);
     EXPECT_EQ(s.OutputItems, c.expected.OutputItems);
+    EXPECT_EQ(s.QuoteItems, c.expected.QuoteItems);
   }
 }
 
@@ -66,6 +74,13 @@ TEST(ReadOption, LaterOptionWinsAndInvalidSetsZero) {
   EXPECT_EQ(s.SkipLines, 7);
   app::ReadOptionText("/SLOW", s);
   EXPECT_EQ(s.SkipLines, 0);
+  app::ReadOptionText("/QT1", s);
+  app::ReadOptionText("/qt0", s);
+  EXPECT_EQ(s.QuoteItems, 0);
+  app::ReadOptionText("/QT 2", s);
+  EXPECT_EQ(s.QuoteItems, 2);
+  app::ReadOptionText("/QT1,", s);
+  EXPECT_EQ(s.QuoteItems, 0);
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+// Where the output's bytes go, and the rules by which they are copied: a
+// buffer in front of the output, short runs moved as whole 64-byte blocks,
+// long runs written straight from the input's memory, and a line's window
+// written with its CR LF. Every byte the extraction writes passes through
+// here.
+#ifndef ROWPLUCK_RUNTIME_BYTE_SINK_H
+#define ROWPLUCK_RUNTIME_BYTE_SINK_H
+
+#include <cstddef>
+#include <cstring>
+
+namespace rt {
+
+// A buffer in front of an output. `flush` writes buffer[0, used) and sets
+// used to 0; the sink calls it only when the buffer is full, so a file cut
+// short by a failure holds whole buffers only. `write`, when set, writes
+// bytes straight to the output; SinkPutRun hands it whole 128-byte blocks
+// only, so such a file still holds whole 128-byte blocks only.
+struct ByteSink {
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
+  std::size_t used = 0;
+  void (*flush)(ByteSink& sink) = nullptr;
+  void* context = nullptr;
+  void (*write)(ByteSink& sink, const char* data, std::size_t size) = nullptr;
+};
+
+inline void SinkPut(ByteSink& sink, const char* data, std::size_t size) {
+  while (size > sink.capacity - sink.used) {
+    std::size_t room = sink.capacity - sink.used;
+    std::memcpy(sink.buffer + sink.used, data, room);
+    sink.used = sink.capacity;
+    data += room;
+    size -= room;
+    sink.flush(sink);
+  }
+  std::memcpy(sink.buffer + sink.used, data, size);
+  sink.used += size;
+}
+
+// Runs at least this long are worth a write of their own instead of a
+// copy into the buffer.
+inline constexpr std::size_t kLongRun = 16 * 1024;
+
+// Puts the `size` bytes at `data`, as SinkPut does, but without copying
+// the run through the buffer when the sink can write directly: what the
+// buffer holds is moved into the `front` bytes before `data` (free memory
+// the caller owns) when it fits there, so that buffered bytes and run leave
+// in one write; otherwise the buffer is topped up to a whole 128-byte block
+// and written first. Only the last part of the run that does not fill a
+// 128-byte block stays in the buffer.
+void SinkPutRun(ByteSink& sink, char* data, std::size_t size, std::size_t front);
+
+// ---------------------------------------------------------------------------
+// The short copy. Most runs and windows are short: they move as one or two
+// whole 64-byte blocks, with no loop and no test of their length beyond
+// one, whenever the input holds kShortCopy bytes from the run's start and
+// the buffer has room for kShortCopy bytes from where it goes. The bytes
+// moved past the run are not counted and are overwritten later.
+
+inline constexpr std::size_t kShortCopy = 128;
+// The longest window that moves with its CR LF in one short copy.
+inline constexpr std::size_t kShortLine = kShortCopy - 2;
+
+// 64 bytes from `from` to `to`, as two 32-byte vector moves where the code
+// is compiled for them. memcpy through the vector type lets no compiler
+// take the vector type's alignment for the input's.
+[[gnu::always_inline]] inline void Copy64(char* to, const char* from) {
+  using Bytes32 = char __attribute__((vector_size(32)));
+  Bytes32 a, b;
+  std::memcpy(&a, from, 32);
+  std::memcpy(&b, from + 32, 32);
+  std::memcpy(to, &a, 32);
+  std::memcpy(to + 32, &b, 32);
+}
+
+// Copies the n bytes at `from` to `at` (n at most kShortCopy), moving up
+// to kShortCopy bytes.
+[[gnu::always_inline]] inline void ShortCopy(char* at, const char* from, std::size_t n) {
+  Copy64(at, from);
+  if (n > 64) Copy64(at + 64, from + 64);
+}
+
+// Puts a window of n bytes (at most kShortLine) and CR LF at `at`; returns
+// the end of the line written.
+[[gnu::always_inline]] inline char* PutShortLine(char* at, const char* from, std::size_t n) {
+  ShortCopy(at, from, n);
+  std::memcpy(at + n, "\r\n", 2);
+  return at + n + 2;
+}
+
+// Where the runs of one block of input go. A long run can be written
+// straight from the input block when its memory may be used (see
+// SinkPutRun).
+struct BlockOutput {
+  ByteSink& sink;
+  const char* begin;  // the block
+  const char* end;
+  char* writable;     // the same bytes, writable; null when they are not
+  std::size_t front;  // free bytes in front of `writable`
+
+  // The last place in the buffer a short copy may go to, and the last
+  // place in the block it may come from; null when there is none.
+  char* LastShortTo() const {
+    return sink.capacity >= kShortCopy ? sink.buffer + (sink.capacity - kShortCopy) : nullptr;
+  }
+  const char* LastShortFrom() const {
+    return static_cast<std::size_t>(end - begin) >= kShortCopy ? end - kShortCopy : nullptr;
+  }
+  bool ShortFits(const char* from) const {
+    return sink.capacity - sink.used >= kShortCopy && end - from >= static_cast<std::ptrdiff_t>(kShortCopy);
+  }
+
+  // Puts the run [p, q).
+  void Put(const char* p, const char* q) {
+    const std::size_t n = static_cast<std::size_t>(q - p);
+    if (n <= kShortCopy && ShortFits(p)) {
+      ShortCopy(sink.buffer + sink.used, p, n);
+      sink.used += n;
+      return;
+    }
+    if (writable == nullptr || n < kLongRun) {
+      SinkPut(sink, p, n);
+      return;
+    }
+    const std::size_t at = static_cast<std::size_t>(p - begin);
+    SinkPutRun(sink, writable + at, n, front + at);
+  }
+
+  // Puts the window [p, q) and CR LF: a line as it is written.
+  void PutLine(const char* p, const char* q) {
+    const std::size_t n = static_cast<std::size_t>(q - p);
+    if (n <= kShortLine && ShortFits(p)) {
+      sink.used = static_cast<std::size_t>(PutShortLine(sink.buffer + sink.used, p, n) - sink.buffer);
+      return;
+    }
+    Put(p, q);
+    SinkPut(sink, "\r\n", 2);
+  }
+};
+
+// As PutLine, for a writer that keeps the buffer's fill in `at` while it
+// puts many lines: the sink takes up the fill, puts the line, and returns
+// the new fill. For the lines that do not move as one short copy.
+[[gnu::noinline]] inline char* PutLineAt(BlockOutput& out, char* at, const char* from,
+                                         std::size_t n) {
+  out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
+  out.PutLine(from, from + n);
+  return out.sink.buffer + out.sink.used;
+}
+
+}  // namespace rt
+
+#endif  // ROWPLUCK_RUNTIME_BYTE_SINK_H
