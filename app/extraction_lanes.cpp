@@ -453,13 +453,18 @@ template <bool kHardware, bool kDeposit>
                                                                 BlockOutput& out,
                                                                 rt::ClassifyQuotedFn classify) {
   using M = rt::QuotedChunkMasks;
-  constexpr std::size_t kChunks = 64;  // worked out at a time
+  constexpr std::size_t kChunks = 64;  // worked out at a time, at most
   M w[kChunks + 2];
   const char* const end = out.end;
-  for (;;) {
+  // The first masks cover the first record only, and each load after
+  // doubles: where records that must go byte by byte come often, every
+  // call stops at one of them, and no more bytes are classified than the
+  // records taken.
+  std::size_t want = 2;
+  for (;; want = std::min(2 * want, kChunks)) {
     // The masks of the whole chunks from p on; a record is cut from them
     // while its 128 bytes lie inside. Most records end in their first 64.
-    const std::size_t chunks = std::min<std::size_t>(kChunks, static_cast<std::size_t>(end - p) / 64);
+    const std::size_t chunks = std::min<std::size_t>(want, static_cast<std::size_t>(end - p) / 64);
     if (chunks < 2) break;
     classify(p, chunks, w);
     w[chunks] = w[chunks + 1] = M{0, 0, 0, 0, 0};
