@@ -235,20 +235,232 @@ template <bool kHardware, bool kDeposit, bool kCommas, bool kChecked>
   return written;
 }
 
-// Takes lines whose windows are cut from the line index, up to the first
-// line that is not plain (see rt::IndexLineEnds) and up to the line limit.
-// Returns where it stopped.
+// ---------------------------------------------------------------------------
+// Windows cut from the one-pass line index: the fast way for plain lines.
+
+// The 64 comma bits from byte `at` of a line window.
+[[gnu::always_inline]] inline std::uint64_t CommasAt(const std::uint64_t* comma, std::uint32_t at) {
+  __extension__ typedef unsigned __int128 Pair;
+  const std::uint32_t i = at / 64;
+  // One double shift: the count is below 64.
+  return static_cast<std::uint64_t>(((Pair{comma[i + 1]} << 64) | comma[i]) >> (at % 64));
+}
+
+// The window's edges of the n-byte line at byte `line` of a line window
+// whose 64 bytes from its start do not hold the commas asked for: [from,
+// to) from the line's start, from <= to. skipItems and lastComma as in
+// CutWindow.
+template <bool kHardware, bool kDeposit>
+[[gnu::always_inline]] inline void EdgesOfLongerLine(const std::uint64_t* comma, std::uint32_t line,
+                                         std::int64_t n, std::uint64_t skipItems,
+                                         std::uint64_t lastComma, std::int64_t& from,
+                                         std::int64_t& to) {
+  using Selector = CommaSelect<kHardware, kDeposit>;
+  // The position of the k-th comma from the line's start, or n.
+  auto commaAt = [&](std::uint64_t k) -> std::int64_t {
+    for (std::int64_t at = 0; at < n; at += 64) {
+      const std::uint64_t m = CommasAt(comma, line + static_cast<std::uint32_t>(at));
+      const unsigned c = rt::CountBits<kHardware>(m);
+      if (k < c) return std::min<std::int64_t>(at + Selector::In64(m, k), n);
+      k -= c;
+    }
+    return n;
+  };
+  from = skipItems > 0 ? std::min<std::int64_t>(commaAt(skipItems - 1) + 1, n) : 0;
+  to = lastComma > 0 ? commaAt(lastComma - 1) : n;
+}
+
+struct CutLines {
+  char* at;              // the buffer's fill after them
+  std::int64_t written;  // lines with bytes in their windows
+  std::uint64_t crLfs;   // lines that end in CR LF
+};
+
+// Cuts and writes the lines k to the last of a line window, the first
+// starting at byte `line` of it, and returns what they came to. Every
+// short copy is known to have room in the block and in the buffer.
 //
 // Each line is cut on its own: its start is the end of the line before it
 // in the index, not the end of the work on that line, so that the
 // processor works on several lines at once. Its window's edges are the
 // skipItems-th and the (skipItems + outputItems)-th comma from its start,
-// each one select over the 128 bits of commas from there; the window goes
-// out as one short copy with its CR LF, and the buffer's fill moves on by
-// the window's size and 2, or by nothing for a line whose window is empty.
-// Whether the lines' short copies have room is asked once for many lines:
-// the lines of a stretch of the index, whose windows and CR LFs take at
-// most the stretch's bytes and one more a line.
+// each one select over the 64 comma bits from there where they hold both
+// (one count says so), else looked for further on; the window goes out as
+// one short copy with its CR LF, and the buffer's fill moves on by the
+// window's size and 2, or by nothing for a line whose window is empty.
+template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
+[[gnu::always_inline]] inline CutLines CutWindowLines(const rt::LineWindow& w, std::size_t k,
+                                                      std::uint32_t line, char* at,
+                                                      std::uint64_t skipItems,
+                                                      std::uint64_t lastComma) {
+  using Selector = CommaSelect<kHardware, kDeposit>;
+  const char* const base = w.base;
+  const std::uint64_t* const comma = w.comma;
+  // The last comma the window needs, counted from 0, and the two commas as
+  // the bits that a deposit into the comma bits puts on them (none for a
+  // comma past the 64th: such lines are not cut from 64 bits).
+  const std::uint64_t need = kLast ? lastComma - 1 : skipItems - 1;
+  const auto bitFor = [](std::uint64_t c) { return std::uint64_t{c < 64} << (c & 63); };
+  [[maybe_unused]] const std::uint64_t skipBit = kSkip ? bitFor(skipItems - 1) : 0;
+  [[maybe_unused]] const std::uint64_t needBit = bitFor(need);
+  std::int64_t written = 0;
+  std::uint64_t crLfs = 0;
+  const std::uint32_t* const last = w.at + w.lines.count;
+  const std::uint32_t* end = w.at + k;
+  for (;;) {
+    // The lines whose windows lie in the 64 bits from their start and go
+    // out as one short copy, in a loop that calls nothing, so that its
+    // values stay in registers.
+    std::int64_t n = 0;
+    unsigned crLf = 0;
+    for (; end != last; ++end) {
+      const std::uint32_t lf = *end;
+      // The byte before a line's start is the LF of the line before it.
+      crLf = base[static_cast<std::ptrdiff_t>(lf) - 1] == rt::kCr;
+      n = static_cast<std::int64_t>(lf) - line - crLf;
+      std::int64_t from = 0, to = n;
+      if constexpr (kSkip || kLast) {
+        const std::uint64_t lo = CommasAt(comma, line);
+        if constexpr (kDeposit) {
+          // The deposit of the last comma's bit is 0 when the 64 bits hold
+          // too few commas.
+          const std::uint64_t atNeed = rt::DepositBits(needBit, lo);
+          if (atNeed == 0) [[unlikely]]
+            break;
+          if constexpr (kLast) to = std::min<std::int64_t>(rt::LowestBitOr64<true>(atNeed), n);
+          const std::uint64_t atSkip = kLast ? rt::DepositBits(skipBit, lo) : atNeed;
+          if constexpr (kSkip) from = std::min<std::int64_t>(rt::LowestBitOr64<true>(atSkip) + 1, n);
+        } else {
+          if (rt::CountBits<kHardware>(lo) <= need) [[unlikely]]
+            break;
+          if constexpr (kSkip) from = std::min<std::int64_t>(Selector::In64(lo, skipItems - 1) + 1, n);
+          if constexpr (kLast) to = std::min<std::int64_t>(Selector::In64(lo, lastComma - 1), n);
+        }
+      }
+      const std::size_t size = static_cast<std::size_t>(to - from);
+      if (size > rt::kShortCopy) [[unlikely]]
+        break;
+      const char* const src = base + line + from;
+      if (size <= 32) [[likely]]
+        rt::Copy32(at, src);
+      else
+        rt::ShortCopy(at, src, size);
+      std::memcpy(at + size, "\r\n", 2);
+      at += size != 0 ? size + 2 : 0;
+      written += size != 0;
+      crLfs += crLf;
+      line = lf + 1;
+    }
+    if (end == last) break;
+    // A line whose window lies further on or is longer.
+    std::int64_t from = 0, to = n;
+    if constexpr (kSkip || kLast)
+      EdgesOfLongerLine<kHardware, kDeposit>(comma, line, n, kSkip ? skipItems : 0,
+                                             kLast ? lastComma : 0, from, to);
+    const std::size_t size = static_cast<std::size_t>(to - from);
+    std::memcpy(at, base + line + from, size);
+    std::memcpy(at + size, "\r\n", 2);
+    at += size != 0 ? size + 2 : 0;
+    written += size != 0;
+    crLfs += crLf;
+    line = *end + 1;
+    ++end;
+  }
+  return {at, written, crLfs};
+}
+
+template <bool kHardware, bool kDeposit>
+[[gnu::always_inline]] inline CutLines CutWindowLinesWith(const rt::LineWindow& w, std::size_t k,
+                                             std::uint32_t line, char* at,
+                                             std::uint64_t skipItems, std::uint64_t lastComma) {
+  if (skipItems > 0 && lastComma > 0)
+    return CutWindowLines<kHardware, kDeposit, true, true>(w, k, line, at, skipItems, lastComma);
+  if (skipItems > 0)
+    return CutWindowLines<kHardware, kDeposit, true, false>(w, k, line, at, skipItems, lastComma);
+  if (lastComma > 0)
+    return CutWindowLines<kHardware, kDeposit, false, true>(w, k, line, at, skipItems, lastComma);
+  return CutWindowLines<kHardware, kDeposit, false, false>(w, k, line, at, skipItems, lastComma);
+}
+
+// The cut lines' loop in a function of its own, so that its values stay
+// in registers, compiled for each way of counting and selecting bits.
+[[gnu::noinline]] CutLines CutWindowLinesPortable(const rt::LineWindow& w, std::size_t k,
+                                                  std::uint32_t line, char* at,
+                                                  std::uint64_t skipItems, std::uint64_t lastComma) {
+  return CutWindowLinesWith<false, false>(w, k, line, at, skipItems, lastComma);
+}
+
+RT_HARDWARE_BIT_COUNT [[gnu::noinline]] CutLines CutWindowLinesCounting(
+    const rt::LineWindow& w, std::size_t k, std::uint32_t line, char* at,
+    std::uint64_t skipItems, std::uint64_t lastComma) {
+  return CutWindowLinesWith<true, false>(w, k, line, at, skipItems, lastComma);
+}
+
+RT_BIT_DEPOSIT [[gnu::noinline]] CutLines CutWindowLinesDepositing(
+    const rt::LineWindow& w, std::size_t k, std::uint32_t line, char* at,
+    std::uint64_t skipItems, std::uint64_t lastComma) {
+  return CutWindowLinesWith<true, true>(w, k, line, at, skipItems, lastComma);
+}
+
+template <bool kHardware, bool kDeposit>
+[[gnu::always_inline]] inline CutLines CutWindowLinesFor(const rt::LineWindow& w, std::size_t k,
+                                                         std::uint32_t line, char* at,
+                                                         std::uint64_t skipItems,
+                                                         std::uint64_t lastComma) {
+  if constexpr (kDeposit) return CutWindowLinesDepositing(w, k, line, at, skipItems, lastComma);
+  if constexpr (kHardware) return CutWindowLinesCounting(w, k, line, at, skipItems, lastComma);
+  return CutWindowLinesPortable(w, k, line, at, skipItems, lastComma);
+}
+
+// The lines of the line window from p, cut and written when they are all
+// plain, at most `room` of them and the short copies have room; returns
+// the lines taken (0: none, the window is left to the masks' index) and
+// adds the lines written to `written`, and moves p and the buffer's fill
+// `at` on.
+template <bool kHardware, bool kDeposit>
+[[gnu::always_inline]] inline std::int64_t TakeWindowLines(BlockClasses& bc,
+                                                          rt::LineWindow& w, const char*& p,
+                                                          char*& at, const BlockOutput& out,
+                                                          std::int64_t room,
+                                                          std::uint64_t skipItems,
+                                                          std::uint64_t lastComma,
+                                                          std::int64_t& written) {
+  rt::IndexLineWindow(bc, p, w);
+  const std::size_t count = w.lines.count;
+  const std::uint32_t line = static_cast<std::uint32_t>(p - w.base);
+  std::size_t k = 0;
+  while (k < count && w.at[k] < line) ++k;  // the ends of lines before p
+  if (k == count || static_cast<std::int64_t>(count - k) > room) return 0;
+  const char* const spanEnd = w.base + w.at[count - 1] + 1;
+  const char* const lastFrom = out.LastShortFrom();
+  char* const lastTo = out.LastShortTo();
+  if (lastFrom == nullptr || lastTo == nullptr || spanEnd > lastFrom ||
+      (spanEnd - p) + static_cast<std::ptrdiff_t>(count - k) > lastTo - at)
+    return 0;
+  const CutLines cut =
+      CutWindowLinesFor<kHardware, kDeposit>(w, k, line, at, skipItems, lastComma);
+  if (!rt::PlainLines(w, p, cut.crLfs)) {
+    // What was written is dropped; these lines go by the masks.
+    bc.notPlainBefore = w.end;
+    return 0;
+  }
+  at = cut.at;
+  p = spanEnd;
+  written += cut.written;
+  return static_cast<std::int64_t>(count - k);
+}
+
+// Takes lines whose windows are cut from a line index, up to the first
+// line that is not plain (see rt::IndexLineEnds) and up to the line limit.
+// Returns where it stopped.
+//
+// Plain lines are taken a line window at a time (see CutWindowLines):
+// their ends and commas found in one pass over their bytes, each line cut
+// on its own, and only then known to be plain, from the count of their CRs
+// and 0x1As. Where they are not, or a window would pass the line limit or
+// the short copies' room, the lines go by the masks of the block: the
+// index of their ends up to the first line that is not plain, cut in
+// stretches whose room is asked once.
 template <bool kHardware, bool kDeposit>
 [[gnu::always_inline]] inline const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc,
                                                                const char* p, BlockOutput& out) {
@@ -264,7 +476,15 @@ template <bool kHardware, bool kDeposit>
   const std::int64_t room = LinesBeforeLimit(s);
   std::int64_t taken = 0, written = 0;
   rt::LineEndIndex index;
+  rt::LineWindow window;
   while (p < end && written < room) {
+    // A line at the block's start has no byte before it to read.
+    if (p >= bc.notPlainBefore && p != bc.begin) {
+      const std::int64_t t = TakeWindowLines<kHardware, kDeposit>(
+          bc, window, p, at, out, room - written, skipItems, lastComma, written);
+      taken += t;
+      if (t > 0) continue;
+    }
     rt::IndexLineEnds(bc, p, index);
     const std::size_t count = index.count;
     if (count == 0) break;

@@ -1,40 +1,10 @@
 #include "runtime/block_masks.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace rt {
 namespace {
-
-// The lowest set bit's position, 64 for 0.
-template <bool kHardware>
-[[gnu::always_inline]] inline std::uint32_t LowestBitOr64(std::uint64_t m) {
-#if defined(ROWPLUCK_HAVE_AVX2)
-  // The processor's trailing-zero count, which gives 64 for 0.
-  if constexpr (kHardware) return static_cast<std::uint32_t>(__builtin_ia32_tzcnt_u64(m));
-#endif
-  return m != 0 ? LowestBit(m) : 64u;
-}
-
-// The line ends of one chunk's mask into the index: each is the lowest bit
-// left, which is then cleared. A chunk of the usual lines holds one or two,
-// written with no test; the entries past the last are written but not
-// counted.
-template <bool kHardware>
-[[gnu::always_inline]] inline std::size_t AddLineEnds(std::uint32_t* at, std::size_t n,
-                                                      std::uint32_t base, std::uint64_t lf) {
-  const unsigned count = CountBits<kHardware>(lf);
-  std::uint32_t* out = at + n;
-  out[0] = base + LowestBitOr64<kHardware>(lf);
-  lf &= lf - 1;
-  out[1] = base + LowestBitOr64<kHardware>(lf);
-  if (count > 2) [[unlikely]] {
-    for (unsigned k = 2; k < count; ++k) {
-      lf &= lf - 1;
-      out[k] = base + LowestBit(lf);
-    }
-  }
-  return n + count;
-}
 
 template <bool kHardware>
 [[gnu::always_inline]] inline void IndexLoadedLineEnds(BlockClasses& bc, const char* p,
@@ -53,10 +23,10 @@ template <bool kHardware>
     if (wrong != 0) {
       // Only the lines that end before the first such byte are plain.
       lf &= BelowLowest(wrong);
-      index.count = AddLineEnds<kHardware>(index.at, index.count, static_cast<std::uint32_t>(k * 64), lf);
+      index.count = AppendBitPositions<kHardware>(index.at, index.count, static_cast<std::uint32_t>(k * 64), lf);
       return;
     }
-    index.count = AddLineEnds<kHardware>(index.at, index.count, static_cast<std::uint32_t>(k * 64), lf);
+    index.count = AppendBitPositions<kHardware>(index.at, index.count, static_cast<std::uint32_t>(k * 64), lf);
   }
   index.plainToEnd = true;
 }
@@ -92,6 +62,7 @@ void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool
   bc.classifier = ActiveClassifier();
   bc.hardwareBitCount = CountsBitsInHardware(bc.classifier);
   bc.commas = commas;
+  bc.notPlainBefore = begin;
   bc.first = 0;
   bc.loaded = 0;
 }
@@ -120,6 +91,16 @@ void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
 void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index) {
   if (bc.hardwareBitCount) return IndexLineEndsFast(bc, p, index);
   IndexLineEndsWith<false>(bc, p, index);
+}
+
+void IndexLineWindow(const BlockClasses& bc, const char* p, LineWindow& w) {
+  const std::size_t i = ChunkOf(bc, p);
+  const std::size_t whole = bc.size / 64;
+  const std::size_t chunks = i < whole ? std::min(whole - i, LineWindow::kChunks) : 0;
+  w.base = ByteAt(bc, i, 0);
+  w.end = w.base + chunks * 64;
+  w.lines = ChunkIndexerFor(bc.classifier, bc.commas)(w.base, chunks, w.at, w.comma);
+  w.comma[chunks] = w.comma[chunks + 1] = w.comma[chunks + 2] = 0;
 }
 
 }  // namespace rt

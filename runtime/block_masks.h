@@ -27,6 +27,9 @@ struct BlockClasses {
   Classifier classifier;
   bool hardwareBitCount;  // code built with RT_HARDWARE_BIT_COUNT runs
   bool commas;
+  // Lines before this byte are not all plain: the one-pass line index
+  // (IndexLineWindow) found one that is not, and they go by the masks.
+  const char* notPlainBefore = nullptr;
   std::size_t first = 0;   // the chunk window[0] stands for
   std::size_t loaded = 0;  // chunks of the window that may be asked for
   // Two more than that: the chunk after the last one loaded is always at
@@ -130,6 +133,39 @@ struct LineEndIndex {
 // line that is not plain. Loads the masks from p's chunk when the window
 // does not hold it and the two chunks after it.
 void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index);
+
+// ---------------------------------------------------------------------------
+// The lines of a stretch of whole chunks, indexed in one pass over their
+// bytes (see rt::ChunkLines): stage one of cutting windows, whose lines are
+// then cut each on its own from the index and the comma masks. Whether the
+// lines are plain is known only after they are cut, from the count of CR
+// and 0x1A bytes (see PlainLines).
+
+struct LineWindow {
+  static constexpr std::size_t kChunks = kMaxIndexedChunks;
+  const char* base;  // the first chunk's first byte: entries count bytes from here
+  const char* end;   // past the last chunk indexed
+  ChunkLines lines;  // the line ends in `at`, and the CR and 0x1A bytes
+  std::uint32_t at[kChunks * 64 + 2];
+  // Each chunk's commas, and three masks of 0 after the last chunk, so that
+  // the 128 bits from the start of any line indexed may be read.
+  std::uint64_t comma[kChunks + 3];
+};
+
+// Indexes the lines of the whole chunks of the block from p's chunk on, as
+// many as a window takes; lines.count is 0 when none ends there (the block
+// ends within a chunk, or a line runs past the window).
+void IndexLineWindow(const BlockClasses& bc, const char* p, LineWindow& w);
+
+// Whether the lines from `from` (in the window's first chunk) to the end of
+// the last line indexed, `crLfs` of which end in CR LF, are all plain.
+inline bool PlainLines(const LineWindow& w, const char* from, std::uint64_t crLfs) {
+  const unsigned first = static_cast<unsigned>(from - w.base);
+  const unsigned last = w.at[w.lines.count - 1] % 64;
+  const std::uint64_t before = w.lines.firstSpecials & ((std::uint64_t{1} << first) - 1);
+  const std::uint64_t after = w.lines.lastSpecials & ~((std::uint64_t{2} << last) - 1);
+  return w.lines.specials - CountBits(before) - CountBits(after) == crLfs;
+}
 
 }  // namespace rt
 

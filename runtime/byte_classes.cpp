@@ -147,6 +147,64 @@ __attribute__((target("avx2"))) void ClassifyQuotedAvx2(const char* p, std::size
     out[i] = m;
   }
 }
+// The CR and 0x1A bytes of 32 bytes as 0xFF: the byte that the shuffle
+// table holds for the low half of each byte's value is the byte itself
+// only for those two (LF shares its low half with 0x1A, and the table
+// holds 0x1A there); bytes from 0x80 get 0 from the shuffle.
+#define ROWPLUCK_SPECIALS(v, table) _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, v), v)
+#define ROWPLUCK_SPECIALS64(a, b, table)                                                        \
+  (std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(ROWPLUCK_SPECIALS(a, table)))} | \
+   std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(ROWPLUCK_SPECIALS(b, table)))} << 32)
+
+__attribute__((target("avx2"))) inline std::uint64_t SpecialsOfChunkAvx2(const char* p) {
+  const __m256i table = _mm256_setr_epi8(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEof, 0, 0, kCr, 0, 0,  //
+                                         1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEof, 0, 0, kCr, 0, 0);
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+  return ROWPLUCK_SPECIALS64(a, b, table);
+}
+
+// The specials are counted in the vector, each byte lane taking at most
+// two a chunk: the lanes hold the counts of up to 127 chunks without
+// running over, and a pass takes at most kMaxIndexedChunks.
+template <bool kCommas>
+__attribute__((target("avx2,popcnt,bmi"))) ChunkLines IndexChunksAvx2(const char* p,
+                                                                      std::size_t chunks,
+                                                                      std::uint32_t* at,
+                                                                      std::uint64_t* comma) {
+  const __m256i lf = _mm256_set1_epi8(kLf), commaByte = _mm256_set1_epi8(kComma);
+  const __m256i table = _mm256_setr_epi8(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEof, 0, 0, kCr, 0, 0,  //
+                                         1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEof, 0, 0, kCr, 0, 0);
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i seen = zero;  // 0 - the specials seen in each byte lane
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < chunks; ++i) {
+    const char* const q = p + 64 * i;
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+    const std::uint64_t ends = ROWPLUCK_MASK64(a, b, lf);
+    seen = _mm256_add_epi8(seen, ROWPLUCK_SPECIALS(a, table));
+    seen = _mm256_add_epi8(seen, ROWPLUCK_SPECIALS(b, table));
+    if (kCommas) comma[i] = ROWPLUCK_MASK64(a, b, commaByte);
+    count = AppendBitPositions<true>(at, count, static_cast<std::uint32_t>(i * 64), ends);
+  }
+  const __m256i sums = _mm256_sad_epu8(_mm256_sub_epi8(zero, seen), zero);
+  const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+  ChunkLines r{count,
+               static_cast<std::uint64_t>(_mm_cvtsi128_si64(half)) +
+                   static_cast<std::uint64_t>(_mm_extract_epi64(half, 1)),
+               0, 0};
+  if (chunks == 0) return r;
+  r.firstSpecials = SpecialsOfChunkAvx2(p);
+  if (count == 0) return r;
+  const std::size_t last = at[count - 1] / 64;
+  r.lastSpecials = SpecialsOfChunkAvx2(p + 64 * last);
+  // The chunks after the last line end's are not the lines' bytes.
+  for (std::size_t i = last + 1; i < chunks; ++i) r.specials -= CountBits<true>(SpecialsOfChunkAvx2(p + 64 * i));
+  return r;
+}
+#undef ROWPLUCK_SPECIALS64
+#undef ROWPLUCK_SPECIALS
 #undef ROWPLUCK_MASK64
 
 // AVX2 for the classifier, and the bit instructions that every processor
@@ -196,6 +254,32 @@ ClassifyFn Classify(Classifier c, bool commas) {
     default:
       return commas ? ClassifyPortable<true> : ClassifyPortable<false>;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Line indexers: the line ends and commas of whole chunks in one pass.
+
+// Over the masks of any classifier, worked out a chunk at a time.
+template <bool kCommas, void (*kClassify)(const char*, std::size_t, ChunkMasks*)>
+ChunkLines IndexChunksByMasks(const char* p, std::size_t chunks, std::uint32_t* at,
+                              std::uint64_t* comma) {
+  ChunkLines r{0, 0, 0, 0};
+  std::uint64_t specials = 0;
+  for (std::size_t i = 0; i < chunks; ++i, p += 64) {
+    ChunkMasks m;
+    kClassify(p, 1, &m);
+    const std::uint64_t special = m.cr | m.eof;
+    if (i == 0) r.firstSpecials = special;
+    specials += CountBits(special);
+    if (kCommas) comma[i] = m.comma;
+    if (m.lf != 0) {
+      r.specials = specials;
+      r.lastSpecials = special;
+    }
+    r.count = AppendBitPositions(at, r.count, static_cast<std::uint32_t>(i * 64), m.lf);
+  }
+  if (r.count == 0) r.specials = specials;
+  return r;
 }
 
 // ---------------------------------------------------------------------------
@@ -409,6 +493,24 @@ const char* ScanClasses(unsigned set, const char* p, const char* end) {
 }
 
 ClassifyFn ClassifierFor(Classifier c, bool commas) { return Classify(c, commas); }
+
+IndexChunksFn ChunkIndexerFor(Classifier c, bool commas) {
+  switch (c) {
+#if defined(ROWPLUCK_HAVE_AVX2)
+    case Classifier::Avx2:
+    case Classifier::Avx2Deposit:
+      return commas ? IndexChunksAvx2<true> : IndexChunksAvx2<false>;
+#endif
+#if defined(__SSE2__)
+    case Classifier::Sse2:
+      return commas ? IndexChunksByMasks<true, ClassifySse2<true>>
+                    : IndexChunksByMasks<false, ClassifySse2<false>>;
+#endif
+    default:
+      return commas ? IndexChunksByMasks<true, ClassifyPortable<true>>
+                    : IndexChunksByMasks<false, ClassifyPortable<false>>;
+  }
+}
 
 ClassifyQuotedFn QuotedClassifierFor(Classifier c) {
   switch (c) {

@@ -4,6 +4,7 @@
 #ifndef ROWPLUCK_RUNTIME_BYTES_H
 #define ROWPLUCK_RUNTIME_BYTES_H
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
@@ -105,6 +106,47 @@ __attribute__((target("bmi,bmi2"))) inline unsigned SelectBitDeposit(std::uint64
   // zeros of 0 is 64: no test on the way.
   const std::uint64_t one = std::uint64_t{k < 64} << (k & 63);
   return static_cast<unsigned>(_tzcnt_u64(_pdep_u64(one, m)));
+}
+#endif
+
+// The lowest set bit's position, 64 for 0. With kHardware, the
+// processor's trailing-zero count, which gives 64 for 0 by itself.
+template <bool kHardware = false>
+[[gnu::always_inline]] inline std::uint32_t LowestBitOr64(std::uint64_t m) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  if constexpr (kHardware) return static_cast<std::uint32_t>(__builtin_ia32_tzcnt_u64(m));
+#endif
+  return m != 0 ? LowestBit(m) : 64u;
+}
+
+// Appends base + the position of every set bit of m, lowest first, to the
+// n entries of `at`, and returns the new count. Each is the lowest bit
+// left, which is then cleared; a mask of the usual lines holds one or two,
+// written with no test: two entries past the last are written but not
+// counted.
+template <bool kHardware = false>
+[[gnu::always_inline]] inline std::size_t AppendBitPositions(std::uint32_t* at, std::size_t n,
+                                                             std::uint32_t base, std::uint64_t m) {
+  const unsigned count = CountBits<kHardware>(m);
+  std::uint32_t* out = at + n;
+  out[0] = base + LowestBitOr64<kHardware>(m);
+  m &= m - 1;
+  out[1] = base + LowestBitOr64<kHardware>(m);
+  if (count > 2) [[unlikely]] {
+    for (unsigned k = 2; k < count; ++k) {
+      m &= m - 1;
+      out[k] = base + LowestBit(m);
+    }
+  }
+  return n + count;
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The processor's bit deposit: the bits of `bits` put, lowest first, on the
+// set bits of m. Only where SelectBitDeposit may run.
+__attribute__((target("bmi,bmi2"))) inline std::uint64_t DepositBits(std::uint64_t bits,
+                                                                   std::uint64_t m) {
+  return _pdep_u64(bits, m);
 }
 #endif
 
