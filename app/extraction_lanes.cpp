@@ -239,9 +239,9 @@ template <bool kHardware, bool kDeposit, bool kCommas, bool kChecked>
 // Windows cut from the one-pass line index: the fast way for plain lines.
 
 // The 64 comma bits from byte `at` of a line window.
-[[gnu::always_inline]] inline std::uint64_t CommasAt(const std::uint64_t* comma, std::uint32_t at) {
+[[gnu::always_inline]] inline std::uint64_t CommasAt(const std::uint64_t* comma, std::size_t at) {
   __extension__ typedef unsigned __int128 Pair;
-  const std::uint32_t i = at / 64;
+  const std::size_t i = at / 64;
   // One double shift: the count is below 64.
   return static_cast<std::uint64_t>(((Pair{comma[i + 1]} << 64) | comma[i]) >> (at % 64));
 }
@@ -276,26 +276,34 @@ struct CutLines {
   std::uint64_t crLfs;   // lines that end in CR LF
 };
 
-// Cuts and writes the lines k to the last of a line window, the first
-// starting at byte `line` of it, and returns what they came to. Every
-// short copy is known to have room in the block and in the buffer.
+// Where the cut of a line window's lines stands.
+struct CutPlace {
+  const std::uint32_t* end;  // the next line's end in the index
+  std::uint32_t line;        // and its start
+  CutLines cut;
+};
+
+// The fast way through a line window: from `place`, the lines whose
+// windows lie in the 64 bits from their start and go out as one short copy
+// with their CR LF; stops at the first other line, or after the last.
+// Every short copy is known to have room in the block and in the buffer.
 //
 // Each line is cut on its own: its start is the end of the line before it
 // in the index, not the end of the work on that line, so that the
 // processor works on several lines at once. Its window's edges are the
 // skipItems-th and the (skipItems + outputItems)-th comma from its start,
-// each one select over the 64 comma bits from there where they hold both
-// (one count says so), else looked for further on; the window goes out as
-// one short copy with its CR LF, and the buffer's fill moves on by the
-// window's size and 2, or by nothing for a line whose window is empty.
+// each one select over the 64 comma bits from there; the buffer's fill
+// moves on by the window's size and 2, or by nothing for a line whose
+// window is empty. The loops call nothing, so that their values stay in
+// registers.
 template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
-[[gnu::always_inline]] inline CutLines CutWindowLines(const rt::LineWindow& w, std::size_t k,
-                                                      std::uint32_t line, char* at,
-                                                      std::uint64_t skipItems,
-                                                      std::uint64_t lastComma) {
+[[gnu::always_inline]] inline CutPlace CutFastLines(const rt::LineWindow& w, CutPlace place,
+                                                    std::uint64_t skipItems,
+                                                    std::uint64_t lastComma) {
   using Selector = CommaSelect<kHardware, kDeposit>;
   const char* const base = w.base;
   const std::uint64_t* const comma = w.comma;
+  const std::uint32_t* const last = w.at + w.lines.count;
   // The last comma the window needs, counted from 0, and the two commas as
   // the bits that a deposit into the comma bits puts on them (none for a
   // comma past the 64th: such lines are not cut from 64 bits).
@@ -303,41 +311,66 @@ template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
   const auto bitFor = [](std::uint64_t c) { return std::uint64_t{c < 64} << (c & 63); };
   [[maybe_unused]] const std::uint64_t skipBit = kSkip ? bitFor(skipItems - 1) : 0;
   [[maybe_unused]] const std::uint64_t needBit = bitFor(need);
-  std::int64_t written = 0;
-  std::uint64_t crLfs = 0;
-  const std::uint32_t* const last = w.at + w.lines.count;
-  const std::uint32_t* end = w.at + k;
-  for (;;) {
-    // The lines whose windows lie in the 64 bits from their start and go
-    // out as one short copy, in a loop that calls nothing, so that its
-    // values stay in registers.
-    std::int64_t n = 0;
-    unsigned crLf = 0;
+  const std::uint32_t* end = place.end;
+  std::size_t line = place.line;
+  char* at = place.cut.at;
+  std::int64_t written = place.cut.written;
+  std::uint64_t crLfs = place.cut.crLfs;
+  if constexpr (kLast) {
+    // Windows that end at a comma: a line's CR, if it has one, lies past
+    // its window, and is counted only to know the lines plain.
     for (; end != last; ++end) {
-      const std::uint32_t lf = *end;
-      // The byte before a line's start is the LF of the line before it.
-      crLf = base[static_cast<std::ptrdiff_t>(lf) - 1] == rt::kCr;
-      n = static_cast<std::int64_t>(lf) - line - crLf;
-      std::int64_t from = 0, to = n;
-      if constexpr (kSkip || kLast) {
+      const std::size_t lf = *end;
+      const std::size_t length = lf - line;  // up to the LF
+      const std::uint64_t lo = CommasAt(comma, line);
+      std::size_t from = 0, to;
+      if constexpr (kDeposit) {
+        const std::uint64_t atLast = rt::DepositBits(needBit, lo);
+        to = rt::LowestBitOr64<true>(atLast);
+        // The window's last comma lies in the 64 bits and in this line.
+        if (atLast == 0 || to >= length) [[unlikely]]
+          break;
+        if constexpr (kSkip) from = rt::LowestBitOr64<true>(rt::DepositBits(skipBit, lo)) + 1;
+      } else {
+        if (rt::CountBits<kHardware>(lo) <= need) [[unlikely]]
+          break;
+        to = Selector::In64(lo, lastComma - 1);
+        if (to >= length) [[unlikely]]
+          break;
+        if constexpr (kSkip) from = Selector::In64(lo, skipItems - 1) + 1;
+      }
+      const std::size_t size = to - from;  // below 64
+      rt::Copy64(at, base + line + from);
+      // CR LF and two bytes that the next window or nothing takes.
+      std::memcpy(at + size, "\r\n\r\n", 4);
+      at += size != 0 ? size + 2 : 0;
+      written += size != 0;
+      crLfs += base[lf - 1] == rt::kCr;  // the line has a byte: to < length
+      line = lf + 1;
+    }
+  } else {
+    // Windows that run to the line's end.
+    for (; end != last; ++end) {
+      const std::size_t lf = *end;
+      // The byte before an empty line's LF is the LF of the line before it
+      // (the window's first line is empty only after the block's start).
+      const unsigned crLf = base[static_cast<std::ptrdiff_t>(lf) - 1] == rt::kCr;
+      const std::int64_t n = static_cast<std::int64_t>(lf - line) - crLf;
+      std::int64_t from = 0;
+      if constexpr (kSkip) {
         const std::uint64_t lo = CommasAt(comma, line);
         if constexpr (kDeposit) {
-          // The deposit of the last comma's bit is 0 when the 64 bits hold
-          // too few commas.
-          const std::uint64_t atNeed = rt::DepositBits(needBit, lo);
-          if (atNeed == 0) [[unlikely]]
+          const std::uint64_t atSkip = rt::DepositBits(skipBit, lo);
+          if (atSkip == 0) [[unlikely]]
             break;
-          if constexpr (kLast) to = std::min<std::int64_t>(rt::LowestBitOr64<true>(atNeed), n);
-          const std::uint64_t atSkip = kLast ? rt::DepositBits(skipBit, lo) : atNeed;
-          if constexpr (kSkip) from = std::min<std::int64_t>(rt::LowestBitOr64<true>(atSkip) + 1, n);
+          from = std::min<std::int64_t>(rt::LowestBitOr64<true>(atSkip) + 1, n);
         } else {
           if (rt::CountBits<kHardware>(lo) <= need) [[unlikely]]
             break;
-          if constexpr (kSkip) from = std::min<std::int64_t>(Selector::In64(lo, skipItems - 1) + 1, n);
-          if constexpr (kLast) to = std::min<std::int64_t>(Selector::In64(lo, lastComma - 1), n);
+          from = std::min<std::int64_t>(Selector::In64(lo, skipItems - 1) + 1, n);
         }
       }
-      const std::size_t size = static_cast<std::size_t>(to - from);
+      const std::size_t size = static_cast<std::size_t>(n - from);
       if (size > rt::kShortCopy) [[unlikely]]
         break;
       const char* const src = base + line + from;
@@ -345,71 +378,84 @@ template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
         rt::Copy32(at, src);
       else
         rt::ShortCopy(at, src, size);
-      std::memcpy(at + size, "\r\n", 2);
+      std::memcpy(at + size, "\r\n\r\n", 4);
       at += size != 0 ? size + 2 : 0;
       written += size != 0;
       crLfs += crLf;
       line = lf + 1;
     }
-    if (end == last) break;
-    // A line whose window lies further on or is longer.
-    std::int64_t from = 0, to = n;
-    if constexpr (kSkip || kLast)
-      EdgesOfLongerLine<kHardware, kDeposit>(comma, line, n, kSkip ? skipItems : 0,
-                                             kLast ? lastComma : 0, from, to);
-    const std::size_t size = static_cast<std::size_t>(to - from);
-    std::memcpy(at, base + line + from, size);
-    std::memcpy(at + size, "\r\n", 2);
-    at += size != 0 ? size + 2 : 0;
-    written += size != 0;
-    crLfs += crLf;
-    line = *end + 1;
-    ++end;
   }
-  return {at, written, crLfs};
+  return {end, static_cast<std::uint32_t>(line), {at, written, crLfs}};
 }
 
 template <bool kHardware, bool kDeposit>
-[[gnu::always_inline]] inline CutLines CutWindowLinesWith(const rt::LineWindow& w, std::size_t k,
-                                             std::uint32_t line, char* at,
-                                             std::uint64_t skipItems, std::uint64_t lastComma) {
-  if (skipItems > 0 && lastComma > 0)
-    return CutWindowLines<kHardware, kDeposit, true, true>(w, k, line, at, skipItems, lastComma);
-  if (skipItems > 0)
-    return CutWindowLines<kHardware, kDeposit, true, false>(w, k, line, at, skipItems, lastComma);
-  if (lastComma > 0)
-    return CutWindowLines<kHardware, kDeposit, false, true>(w, k, line, at, skipItems, lastComma);
-  return CutWindowLines<kHardware, kDeposit, false, false>(w, k, line, at, skipItems, lastComma);
+[[gnu::always_inline]] inline CutPlace CutFastLinesWith(const rt::LineWindow& w, CutPlace place,
+                                                        std::uint64_t skipItems,
+                                                        std::uint64_t lastComma) {
+  if (lastComma > 0) {
+    if (skipItems > 0) return CutFastLines<kHardware, kDeposit, true, true>(w, place, skipItems, lastComma);
+    return CutFastLines<kHardware, kDeposit, false, true>(w, place, skipItems, lastComma);
+  }
+  if (skipItems > 0) return CutFastLines<kHardware, kDeposit, true, false>(w, place, skipItems, lastComma);
+  return CutFastLines<kHardware, kDeposit, false, false>(w, place, skipItems, lastComma);
 }
 
-// The cut lines' loop in a function of its own, so that its values stay
-// in registers, compiled for each way of counting and selecting bits.
-[[gnu::noinline]] CutLines CutWindowLinesPortable(const rt::LineWindow& w, std::size_t k,
-                                                  std::uint32_t line, char* at,
-                                                  std::uint64_t skipItems, std::uint64_t lastComma) {
-  return CutWindowLinesWith<false, false>(w, k, line, at, skipItems, lastComma);
+// The fast loops compiled for each way of counting and selecting bits.
+[[gnu::noinline]] CutPlace CutFastLinesPortable(const rt::LineWindow& w, CutPlace place,
+                                                std::uint64_t skipItems, std::uint64_t lastComma) {
+  return CutFastLinesWith<false, false>(w, place, skipItems, lastComma);
 }
 
-RT_HARDWARE_BIT_COUNT [[gnu::noinline]] CutLines CutWindowLinesCounting(
-    const rt::LineWindow& w, std::size_t k, std::uint32_t line, char* at,
-    std::uint64_t skipItems, std::uint64_t lastComma) {
-  return CutWindowLinesWith<true, false>(w, k, line, at, skipItems, lastComma);
+RT_HARDWARE_BIT_COUNT [[gnu::noinline]] CutPlace CutFastLinesCounting(const rt::LineWindow& w,
+                                                                      CutPlace place,
+                                                                      std::uint64_t skipItems,
+                                                                      std::uint64_t lastComma) {
+  return CutFastLinesWith<true, false>(w, place, skipItems, lastComma);
 }
 
-RT_BIT_DEPOSIT [[gnu::noinline]] CutLines CutWindowLinesDepositing(
-    const rt::LineWindow& w, std::size_t k, std::uint32_t line, char* at,
-    std::uint64_t skipItems, std::uint64_t lastComma) {
-  return CutWindowLinesWith<true, true>(w, k, line, at, skipItems, lastComma);
+RT_BIT_DEPOSIT [[gnu::noinline]] CutPlace CutFastLinesDepositing(const rt::LineWindow& w,
+                                                                 CutPlace place,
+                                                                 std::uint64_t skipItems,
+                                                                 std::uint64_t lastComma) {
+  return CutFastLinesWith<true, true>(w, place, skipItems, lastComma);
 }
 
+// Cuts and writes the lines k to the last of a line window, the first
+// starting at byte `line` of it, and returns what they came to: the fast
+// loops, and between their runs the lines they leave, one at a time.
 template <bool kHardware, bool kDeposit>
-[[gnu::always_inline]] inline CutLines CutWindowLinesFor(const rt::LineWindow& w, std::size_t k,
-                                                         std::uint32_t line, char* at,
-                                                         std::uint64_t skipItems,
-                                                         std::uint64_t lastComma) {
-  if constexpr (kDeposit) return CutWindowLinesDepositing(w, k, line, at, skipItems, lastComma);
-  if constexpr (kHardware) return CutWindowLinesCounting(w, k, line, at, skipItems, lastComma);
-  return CutWindowLinesPortable(w, k, line, at, skipItems, lastComma);
+[[gnu::always_inline]] inline CutLines CutWindowLines(const rt::LineWindow& w, std::size_t k,
+                                                      std::uint32_t line, char* at,
+                                                      std::uint64_t skipItems,
+                                                      std::uint64_t lastComma) {
+  const char* const base = w.base;
+  const std::uint32_t* const last = w.at + w.lines.count;
+  CutPlace place{w.at + k, line, {at, 0, 0}};
+  for (;;) {
+    if constexpr (kDeposit)
+      place = CutFastLinesDepositing(w, place, skipItems, lastComma);
+    else if constexpr (kHardware)
+      place = CutFastLinesCounting(w, place, skipItems, lastComma);
+    else
+      place = CutFastLinesPortable(w, place, skipItems, lastComma);
+    if (place.end == last) return place.cut;
+    // A line whose window lies further on, runs to its end, or is longer.
+    const std::uint32_t lf = *place.end;
+    const unsigned crLf = base[static_cast<std::ptrdiff_t>(lf) - 1] == rt::kCr;
+    const std::int64_t n = static_cast<std::int64_t>(lf) - place.line - crLf;
+    std::int64_t from = 0, to = n;
+    if (skipItems > 0 || lastComma > 0)
+      EdgesOfLongerLine<kHardware, kDeposit>(w.comma, place.line, n, skipItems, lastComma, from, to);
+    const std::size_t size = static_cast<std::size_t>(to - from);
+    CutLines& cut = place.cut;
+    std::memcpy(cut.at, base + place.line + from, size);
+    std::memcpy(cut.at + size, "\r\n", 2);
+    cut.at += size != 0 ? size + 2 : 0;
+    cut.written += size != 0;
+    cut.crLfs += crLf;
+    place.line = lf + 1;
+    ++place.end;
+  }
 }
 
 // The lines of the line window from p, cut and written when they are all
@@ -425,20 +471,21 @@ template <bool kHardware, bool kDeposit>
                                                           std::uint64_t skipItems,
                                                           std::uint64_t lastComma,
                                                           std::int64_t& written) {
-  rt::IndexLineWindow(bc, p, w);
+  // Short copies read up to kShortCopy bytes from a window's start: the
+  // window takes the lines that end before the last place they may read.
+  const char* const lastFrom = out.LastShortFrom();
+  char* const lastTo = out.LastShortTo();
+  if (lastFrom == nullptr || lastTo == nullptr) return 0;
+  rt::IndexLineWindow(bc, p, lastFrom, w);
   const std::size_t count = w.lines.count;
   const std::uint32_t line = static_cast<std::uint32_t>(p - w.base);
   std::size_t k = 0;
   while (k < count && w.at[k] < line) ++k;  // the ends of lines before p
   if (k == count || static_cast<std::int64_t>(count - k) > room) return 0;
   const char* const spanEnd = w.base + w.at[count - 1] + 1;
-  const char* const lastFrom = out.LastShortFrom();
-  char* const lastTo = out.LastShortTo();
-  if (lastFrom == nullptr || lastTo == nullptr || spanEnd > lastFrom ||
-      (spanEnd - p) + static_cast<std::ptrdiff_t>(count - k) > lastTo - at)
-    return 0;
+  if ((spanEnd - p) + static_cast<std::ptrdiff_t>(count - k) > lastTo - at) return 0;
   const CutLines cut =
-      CutWindowLinesFor<kHardware, kDeposit>(w, k, line, at, skipItems, lastComma);
+      CutWindowLines<kHardware, kDeposit>(w, k, line, at, skipItems, lastComma);
   if (!rt::PlainLines(w, p, cut.crLfs)) {
     // What was written is dropped; these lines go by the masks.
     bc.notPlainBefore = w.end;
@@ -478,8 +525,8 @@ template <bool kHardware, bool kDeposit>
   rt::LineEndIndex index;
   rt::LineWindow window;
   while (p < end && written < room) {
-    // A line at the block's start has no byte before it to read.
-    if (p >= bc.notPlainBefore && p != bc.begin) {
+    // An empty line at the block's start has no byte before its LF to read.
+    if (p >= bc.notPlainBefore && (p != bc.begin || *p != rt::kLf)) {
       const std::int64_t t = TakeWindowLines<kHardware, kDeposit>(
           bc, window, p, at, out, room - written, skipItems, lastComma, written);
       taken += t;

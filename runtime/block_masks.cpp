@@ -93,11 +93,11 @@ void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index) {
   IndexLineEndsWith<false>(bc, p, index);
 }
 
-void IndexLineWindow(const BlockClasses& bc, const char* p, LineWindow& w) {
+void IndexLineWindow(const BlockClasses& bc, const char* p, const char* limit, LineWindow& w) {
   const std::size_t i = ChunkOf(bc, p);
-  const std::size_t whole = bc.size / 64;
-  const std::size_t chunks = i < whole ? std::min(whole - i, LineWindow::kChunks) : 0;
   w.base = ByteAt(bc, i, 0);
+  const std::size_t whole = static_cast<std::size_t>(std::min(limit, bc.end) - bc.begin) / 64;
+  const std::size_t chunks = i < whole ? std::min(whole - i, LineWindow::kChunks) : 0;
   w.end = w.base + chunks * 64;
   w.lines = ChunkIndexerFor(bc.classifier, bc.commas)(w.base, chunks, w.at, w.comma);
   w.comma[chunks] = w.comma[chunks + 1] = w.comma[chunks + 2] = 0;

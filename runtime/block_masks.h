@@ -153,9 +153,10 @@ struct LineWindow {
 };
 
 // Indexes the lines of the whole chunks of the block from p's chunk on, as
-// many as a window takes; lines.count is 0 when none ends there (the block
-// ends within a chunk, or a line runs past the window).
-void IndexLineWindow(const BlockClasses& bc, const char* p, LineWindow& w);
+// many as a window takes and as end before `limit`; lines.count is 0 when
+// none ends there (the block ends within a chunk, or a line runs past the
+// window).
+void IndexLineWindow(const BlockClasses& bc, const char* p, const char* limit, LineWindow& w);
 
 // Whether the lines from `from` (in the window's first chunk) to the end of
 // the last line indexed, `crLfs` of which end in CR LF, are all plain.

@@ -176,19 +176,26 @@ __attribute__((target("avx2,popcnt,bmi"))) ChunkLines IndexChunksAvx2(const char
   const __m256i table = _mm256_setr_epi8(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEof, 0, 0, kCr, 0, 0,  //
                                          1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEof, 0, 0, kCr, 0, 0);
   const __m256i zero = _mm256_setzero_si256();
-  __m256i seen = zero;  // 0 - the specials seen in each byte lane
+  __m256i seen = zero;  // the specials seen in each byte lane
   std::size_t count = 0;
+  // The comma masks go out as their two 32-bit halves, which are the
+  // 64-bit mask in memory (x86 is little-endian).
+  std::uint32_t* const halves = reinterpret_cast<std::uint32_t*>(comma);
+#pragma GCC unroll 2
   for (std::size_t i = 0; i < chunks; ++i) {
     const char* const q = p + 64 * i;
     const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
     const std::uint64_t ends = ROWPLUCK_MASK64(a, b, lf);
-    seen = _mm256_add_epi8(seen, ROWPLUCK_SPECIALS(a, table));
-    seen = _mm256_add_epi8(seen, ROWPLUCK_SPECIALS(b, table));
-    if (kCommas) comma[i] = ROWPLUCK_MASK64(a, b, commaByte);
+    // Each special is 0xFF, -1: taking it off counts it.
+    seen = _mm256_sub_epi8(seen, _mm256_add_epi8(ROWPLUCK_SPECIALS(a, table), ROWPLUCK_SPECIALS(b, table)));
+    if (kCommas) {
+      halves[2 * i] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, commaByte)));
+      halves[2 * i + 1] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, commaByte)));
+    }
     count = AppendBitPositions<true>(at, count, static_cast<std::uint32_t>(i * 64), ends);
   }
-  const __m256i sums = _mm256_sad_epu8(_mm256_sub_epi8(zero, seen), zero);
+  const __m256i sums = _mm256_sad_epu8(seen, zero);
   const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
   ChunkLines r{count,
                static_cast<std::uint64_t>(_mm_cvtsi128_si64(half)) +

@@ -62,20 +62,16 @@ inline constexpr std::size_t kShortCopy = 128;
 // The longest window that moves with its CR LF in one short copy.
 inline constexpr std::size_t kShortLine = kShortCopy - 2;
 
-// 32 bytes from `from` to `to`, as one vector move where the code is
-// compiled for it.
+// 32 and 64 bytes from `from` to `to`, as one and two 32-byte vector
+// moves where the code is compiled for them. memcpy through the vector
+// type lets no compiler take the vector type's alignment for the input's.
+using Bytes32 = char __attribute__((vector_size(32)));
 [[gnu::always_inline]] inline void Copy32(char* to, const char* from) {
-  using Bytes32 = char __attribute__((vector_size(32)));
   Bytes32 a;
   std::memcpy(&a, from, 32);
   std::memcpy(to, &a, 32);
 }
-
-// 64 bytes from `from` to `to`, as two 32-byte vector moves where the code
-// is compiled for them. memcpy through the vector type lets no compiler
-// take the vector type's alignment for the input's.
 [[gnu::always_inline]] inline void Copy64(char* to, const char* from) {
-  using Bytes32 = char __attribute__((vector_size(32)));
   Bytes32 a, b;
   std::memcpy(&a, from, 32);
   std::memcpy(&b, from + 32, 32);

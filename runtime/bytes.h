@@ -112,9 +112,9 @@ __attribute__((target("bmi,bmi2"))) inline unsigned SelectBitDeposit(std::uint64
 // The lowest set bit's position, 64 for 0. With kHardware, the
 // processor's trailing-zero count, which gives 64 for 0 by itself.
 template <bool kHardware = false>
-[[gnu::always_inline]] inline std::uint32_t LowestBitOr64(std::uint64_t m) {
+[[gnu::always_inline]] inline std::uint64_t LowestBitOr64(std::uint64_t m) {
 #if defined(__GNUC__) && defined(__x86_64__)
-  if constexpr (kHardware) return static_cast<std::uint32_t>(__builtin_ia32_tzcnt_u64(m));
+  if constexpr (kHardware) return __builtin_ia32_tzcnt_u64(m);
 #endif
   return m != 0 ? LowestBit(m) : 64u;
 }
@@ -129,9 +129,9 @@ template <bool kHardware = false>
                                                              std::uint32_t base, std::uint64_t m) {
   const unsigned count = CountBits<kHardware>(m);
   std::uint32_t* out = at + n;
-  out[0] = base + LowestBitOr64<kHardware>(m);
+  out[0] = base + static_cast<std::uint32_t>(LowestBitOr64<kHardware>(m));
   m &= m - 1;
-  out[1] = base + LowestBitOr64<kHardware>(m);
+  out[1] = base + static_cast<std::uint32_t>(LowestBitOr64<kHardware>(m));
   if (count > 2) [[unlikely]] {
     for (unsigned k = 2; k < count; ++k) {
       m &= m - 1;
