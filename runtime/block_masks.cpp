@@ -96,7 +96,8 @@ void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index) {
 void IndexLineWindow(const BlockClasses& bc, const char* p, const char* limit, LineWindow& w) {
   const std::size_t i = ChunkOf(bc, p);
   w.base = ByteAt(bc, i, 0);
-  const std::size_t whole = static_cast<std::size_t>(std::min(limit, bc.end) - bc.begin) / 64;
+  const char* const stop = std::min(limit, bc.end);
+  const std::size_t whole = stop > bc.begin ? static_cast<std::size_t>(stop - bc.begin) / 64 : 0;
   const std::size_t chunks = i < whole ? std::min(whole - i, LineWindow::kChunks) : 0;
   w.end = w.base + chunks * 64;
   w.lines = ChunkIndexerFor(bc.classifier, bc.commas)(w.base, chunks, w.at, w.comma);
