@@ -471,6 +471,66 @@ inline const std::vector<ExtractionCase>& ExtractionCases() {
        .output = Repeat(200, Line(79, {3, 40}) + "\r\n"),
        .counts = {.InputCount = 200, .OutputCount = 200}},
 
+      // Lines cut a line window of 4 KiB at a time, known to be plain only
+      // once cut: several windows of them, with lines that are not plain,
+      // the line limit, windows past the short copy and commas past the
+      // 64 bits from a line's start among them.
+      {.name = "windows of lines: a stray cr in a line in the middle of the bulk",
+       .input = Repeat(80, "k," + Line(70, {}) + "\r\n") + "k,ab\rcd\r\n" + Repeat(110, "k," + Line(70, {}) + "\n"),
+       .settings = {.SkipItems = 1},
+       .output = Repeat(80, Line(70, {}) + "\r\n") + "abcd\r\n" + Repeat(110, Line(70, {}) + "\r\n"),
+       .counts = {.InputCount = 191, .OutputCount = 191}},
+      {.name = "windows of lines: a stray cr in the bulk, lines taken whole",
+       .input = Repeat(80, Line(70, {}) + "\n") + "ab\rcd\n" + Repeat(130, Line(70, {}) + "\n"),
+       .output = Repeat(80, Line(70, {}) + "\r\n") + "abcd\r\n" + Repeat(130, Line(70, {}) + "\r\n"),
+       .counts = {.InputCount = 211, .OutputCount = 211}},
+      {.name = "windows of lines: a 0x1a in the middle of the bulk ends the input",
+       .input = Repeat(80, "k," + Line(70, {}) + "\r\n") + "k,ab\x1A" "cd\r\n" + Repeat(110, "k," + Line(70, {}) + "\r\n"),
+       .settings = {.SkipItems = 1},
+       .output = Repeat(80, Line(70, {}) + "\r\n") + "ab\r\n",
+       .counts = {.InputCount = 81, .OutputCount = 81}},
+      // After the first empty line every line's CR is the last byte of a
+      // chunk and its LF the first of the next.
+      {.name = "windows of lines: cr lf lines whose cr ends a chunk",
+       .input = "\n" + Repeat(240, "k," + Line(60, {}) + "\r\n"),
+       .settings = {.SkipItems = 1},
+       .output = Repeat(240, Line(60, {}) + "\r\n"),
+       .counts = {.InputCount = 241, .InvalidSkipCount = 1, .OutputCount = 240}},
+      {.name = "windows of lines: the line limit inside a window, empty windows not counted",
+       .input = Repeat(600, "k,v" + Line(20, {}) + "\nq\n"),
+       .settings = {.SkipItems = 1, .OutputLines = 250},
+       .output = Repeat(250, "v" + Line(20, {}) + "\r\n"),
+       .counts = {.InputCount = 1200, .InvalidSkipCount = 249, .UnwrittenCount = 701, .OutputCount = 250}},
+      {.name = "windows of lines: empty lines and lines with fewer commas than /SI",
+       .input = Repeat(480, std::string("a,b,c\n\na,b\r\n\r\na,b,,d\nx,y,zz,w\r\n")),
+       .settings = {.SkipItems = 2, .OutputItems = 1},
+       .output = Repeat(480, std::string("c\r\nzz\r\n")),
+       .counts = {.InputCount = 2880, .InvalidSkipCount = 1920, .OutputCount = 960}},
+      {.name = "windows of lines: windows of 127 to 200 bytes",
+       .input = Repeat(26, "k," + Line(127, {}) + "\nk," + Line(128, {}) + "\r\nk," + Line(129, {}) + "\nk," +
+                               Line(200, {100}) + "\r\nk,v\n"),
+       .settings = {.SkipItems = 1},
+       .output = Repeat(26, Line(127, {}) + "\r\n" + Line(128, {}) + "\r\n" + Line(129, {}) + "\r\n" +
+                                Line(200, {100}) + "\r\nv\r\n"),
+       .counts = {.InputCount = 130, .OutputCount = 130}},
+      {.name = "windows of lines: windows of 127 to 200 bytes ended by a comma",
+       .input = Repeat(25, "k," + Line(127, {}) + ",a\nk," + Line(128, {}) + ",b\r\nk," + Line(129, {}) +
+                               ",c\nk," + Line(200, {}) + ",d\r\nk,v,w\n"),
+       .settings = {.SkipItems = 1, .OutputItems = 1},
+       .output = Repeat(25, Line(127, {}) + "\r\n" + Line(128, {}) + "\r\n" + Line(129, {}) + "\r\n" +
+                                Line(200, {}) + "\r\nv\r\n"),
+       .counts = {.InputCount = 125, .OutputCount = 125}},
+      {.name = "windows of lines: a long line's window between commas past byte 64",
+       .input = Repeat(95, Line(150, {10, 80, 100, 140}) + "\r\na,b,c,d\n"),
+       .settings = {.SkipItems = 2, .OutputItems = 1},
+       .output = Repeat(95, Line(19, {}) + "\r\nc\r\n"),
+       .counts = {.InputCount = 190, .OutputCount = 190}},
+      {.name = "windows of lines: a long line's window from a comma past byte 64 to its end",
+       .input = Repeat(95, Line(150, {10, 80}) + "\na,b,c,d\r\n"),
+       .settings = {.SkipItems = 2},
+       .output = Repeat(95, Line(69, {}) + "\r\nc,d\r\n"),
+       .counts = {.InputCount = 190, .OutputCount = 190}},
+
       // Runs of 16 KiB and more leave in writes of their own, the buffered
       // bytes before them moved in front of the run or topped up to a whole
       // 128-byte block first.

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/block_masks.h"
@@ -309,6 +312,229 @@ TEST(ByteClasses, LineIndexHoldsEveryPlainLineEndUpToTheFirstLineThatIsNot) {
       }
       EXPECT_EQ(ends, c.ends);
       EXPECT_EQ(plain, c.plainToEnd);
+    }
+  });
+}
+
+// What a one-pass line indexer must give for `bytes` (whole chunks), read
+// off the bytes one at a time.
+struct IndexedLines {
+  std::vector<std::uint32_t> at;
+  std::vector<std::uint64_t> comma;
+  std::uint64_t specials = 0, firstSpecials = 0, lastSpecials = 0;
+};
+
+bool IsSpecial(char ch) { return ch == '\r' || ch == '\x1A'; }
+
+IndexedLines ExpectedIndex(const std::string& bytes) {
+  IndexedLines want;
+  const std::size_t chunks = bytes.size() / 64;
+  want.comma.assign(chunks, 0);
+  std::size_t lastChunk = chunks;  // the chunk of the last line end; chunks: none
+  for (std::size_t k = 0; k < chunks * 64; ++k) {
+    const std::uint64_t bit = std::uint64_t{1} << (k % 64);
+    if (bytes[k] == '\n') {
+      want.at.push_back(static_cast<std::uint32_t>(k));
+      lastChunk = k / 64;
+    }
+    if (bytes[k] == ',') want.comma[k / 64] |= bit;
+    if (IsSpecial(bytes[k]) && k < 64) want.firstSpecials |= bit;
+  }
+  // Up to the end of the last line end's chunk; every chunk when none.
+  const std::size_t counted = lastChunk == chunks ? chunks * 64 : (lastChunk + 1) * 64;
+  for (std::size_t k = 0; k < counted; ++k) want.specials += IsSpecial(bytes[k]);
+  if (lastChunk != chunks)
+    for (std::size_t k = 0; k < 64; ++k)
+      if (IsSpecial(bytes[lastChunk * 64 + k])) want.lastSpecials |= std::uint64_t{1} << k;
+  return want;
+}
+
+// `chunks` chunks of `fill` with the bytes of `at` placed over them.
+std::string ChunksOf(std::size_t chunks, char fill,
+                     std::initializer_list<std::pair<std::size_t, char>> at) {
+  std::string s(chunks * 64, fill);
+  for (const auto& [k, ch] : at) s[k] = ch;
+  return s;
+}
+
+struct IndexerCase {
+  const char* name;
+  std::string bytes;  // whole chunks
+};
+
+TEST(ByteClasses, LineIndexerGivesTheEndsCommasAndSpecialsOfTheBytes) {
+  // Every byte value, the high half first, in chunks whose last byte is a
+  // LF so that every one is counted: only CR and 0x1A may be.
+  std::string everyByte;
+  for (unsigned v = 0x80; v < 0x180; ++v) everyByte += static_cast<char>(v & 0xFF);
+  everyByte += ChunksOf(1, 'y', {{63, '\n'}});
+  // The same bytes in another order, so that each falls in another lane.
+  std::string everyByteSpread(256, '\0');
+  for (unsigned v = 0; v < 256; ++v) everyByteSpread[(v * 37 + 11) % 256] = static_cast<char>(v);
+  everyByteSpread += ChunksOf(1, 'y', {{0, '\n'}});
+  // Bytes that share their low half or all but one bit with CR or 0x1A.
+  std::string nearSpecials;
+  for (int i = 0; i < 8; ++i)
+    for (char ch : {'\x1D', '\x2A', '\x8D', '\x9A', '\x0A', '\x3D', '\x0C', '\x1B', '\x4D', '\xDA'})
+      nearSpecials += ch;
+  nearSpecials.resize(128, '\x8D');
+  // A mixed run over 64 chunks: lines of every length with commas, CRs
+  // and 0x1As among them.
+  std::string mixed;
+  std::uint32_t state = 5;
+  while (mixed.size() < 64 * 64) {
+    state = state * 1103515245u + 12345u;
+    const std::uint32_t r = (state >> 16) % 40;
+    mixed += r < 5 ? '\n' : r < 10 ? ',' : r == 10 ? '\r' : r == 11 ? '\x1A' : r == 12 ? '\x8D' : 'x';
+  }
+  mixed.resize(64 * 64);
+  mixed[64 * 64 - 200] = '\n';  // a line end in the last chunks at least
+  // CRs and 0x1As before the last line end, in its chunk on both sides of
+  // it, and in the chunks after it: only those up to its chunk's end count.
+  const std::string aroundLastEnd =
+      ChunksOf(6, 'x', {{3, '\r'}, {10, '\x1A'}, {20, '\n'}, {64 + 5, '\r'}, {3 * 64 + 2, '\x1A'},
+                        {3 * 64 + 19, '\r'}, {3 * 64 + 20, '\n'}, {3 * 64 + 21, '\r'},
+                        {3 * 64 + 63, '\x1A'}, {4 * 64, '\r'}, {5 * 64 + 63, '\x1A'}, {5 * 64 + 7, ','}});
+  std::string crs64 = std::string(64 * 64, '\r');
+  std::string crsThenLf = crs64;
+  crsThenLf.back() = '\n';
+  std::string crLfs64, oneByteLines;
+  while (crLfs64.size() < 64 * 64) crLfs64 += "\r\n";
+  while (oneByteLines.size() < 2 * 64) oneByteLines += "a\n";
+  const std::vector<IndexerCase> kCases = {
+      {"no chunks", ""},
+      {"no line end, one chunk", ChunksOf(1, 'x', {{0, '\r'}, {31, '\x1A'}, {32, ','}, {63, '\r'}})},
+      {"no line end, 64 chunks",
+       ChunksOf(64, 'x', {{0, '\x1A'}, {100, '\r'}, {2000, ','}, {4095, '\r'}})},
+      {"a line end at the first and the last byte", ChunksOf(1, 'x', {{0, '\n'}, {63, '\n'}})},
+      {"empty lines fill a chunk", std::string(64, '\n')},
+      {"lines of one byte over two chunks", oneByteLines},
+      {"three line ends in a chunk, with cr lf", ChunksOf(1, ',', {{5, '\n'}, {6, '\r'}, {7, '\n'}, {40, '\n'}})},
+      {"cr lf across two chunks", ChunksOf(2, 'x', {{63, '\r'}, {64, '\n'}, {70, ','}})},
+      {"every byte value, the high half first", everyByte},
+      {"every byte value spread over the lanes", everyByteSpread},
+      {"bytes near cr and 0x1a count none, no line end", nearSpecials},
+      {"specials around the last line end", aroundLastEnd},
+      {"64 chunks of cr", crs64},
+      {"64 chunks of 0x1a", std::string(64 * 64, '\x1A')},
+      {"64 chunks of cr, a lf last", crsThenLf},
+      {"64 chunks of cr lf", crLfs64},
+      {"64 chunks of mixed lines", mixed},
+  };
+  ForEachClassifier([&](Classifier c) {
+    for (const IndexerCase& k : kCases) {
+      const IndexedLines want = ExpectedIndex(k.bytes);
+      const std::size_t chunks = k.bytes.size() / 64;
+      ASSERT_LE(chunks, rt::kMaxIndexedChunks);
+      // At the start of the buffer and one byte on: loads need no alignment.
+      for (std::size_t shift : {0, 1}) {
+        std::string buffer(shift, 'z');
+        buffer += k.bytes;
+        const char* p = buffer.data() + shift;
+        for (bool commas : {true, false}) {
+          SCOPED_TRACE(std::string(k.name) + (commas ? ", commas" : ", no commas") + ", shift " +
+                       std::to_string(shift));
+          std::vector<std::uint32_t> at(chunks * 64 + 2, 0xFFFFFFFFu);
+          std::vector<std::uint64_t> comma(chunks + 1, 0x5A5A5A5A5A5A5A5AULL);
+          const rt::ChunkLines got = rt::ChunkIndexerFor(c, commas)(p, chunks, at.data(), comma.data());
+          ASSERT_EQ(got.count, want.at.size());
+          EXPECT_EQ(std::vector<std::uint32_t>(at.begin(), at.begin() + got.count), want.at);
+          if (commas) EXPECT_EQ(std::vector<std::uint64_t>(comma.begin(), comma.begin() + chunks), want.comma);
+          EXPECT_EQ(got.specials, want.specials);
+          EXPECT_EQ(got.firstSpecials, want.firstSpecials);
+          EXPECT_EQ(got.lastSpecials, want.lastSpecials);
+        }
+      }
+    }
+  });
+}
+
+// Whether the lines of a line window from `from` to its last line end are
+// plain (rt::PlainLines), told the number of them that end in CR LF, as
+// counted here from the bytes, or that count off by one.
+struct PlainCase {
+  const char* name;
+  std::string input;
+  std::size_t from;  // a line start: the window starts at its chunk
+  int crLfsOff = 0;  // added to the count of CR LF line ends
+  bool plain;
+};
+
+TEST(ByteClasses, LineWindowIsPlainExactlyWhenItsLinesHoldNoOtherCrOr1A) {
+  // 64-byte lines, LF and CR LF in turn: 80 of them run past a window.
+  std::string mixedEnds;
+  for (int i = 0; i < 80; ++i) mixedEnds += i % 2 == 0 ? std::string(63, 'x') + "\n" : std::string(62, 'x') + "\r\n";
+  const std::string pad(64, 'x');
+  std::string strayLate = mixedEnds;
+  strayLate[40 * 64 + 17] = '\r';  // inside the 41st line
+  std::string eofLate = mixedEnds;
+  eofLate[63 * 64 + 5] = '\x1A';  // inside the last line the window holds
+  std::string pastWindow = mixedEnds;
+  pastWindow[64 * 64 + 3] = '\r';  // past the 64 chunks a window takes
+  pastWindow[64 * 64 + 9] = '\x1A';
+  const std::vector<PlainCase> kCases = {
+      {.name = "lf and cr lf lines from the block's start", .input = "ab\ncd\r\n\n\r\nef\n" + pad, .from = 0, .plain = true},
+      {.name = "from a line start inside the first chunk, a stray cr before it",
+       .input = "a\rb\nc\r\r\nde\r\nf\n" + pad,
+       .from = 8,
+       .plain = true},
+      {.name = "a 0x1a before the start", .input = "a\x1A\nbc\r\nd\n" + pad, .from = 3, .plain = true},
+      {.name = "a stray cr right after the last lf", .input = "ab\r\ncd\n\r" + pad, .from = 0, .plain = true},
+      {.name = "cr and 0x1a after the last lf, in its chunk and the next",
+       .input = "ab\ncd\r\n" + std::string(50, 'x') + "\r\x1A\r" + std::string(4, 'y') + "\r" +
+                std::string(30, 'z') + "\x1A" + std::string(33, 'z'),
+       .from = 3,
+       .plain = true},
+      {.name = "stray crs before the start and after the last lf, one chunk",
+       .input = "\r\r\nab\r\nc\n\r" + std::string(53, 'x') + "\r",
+       .from = 3,
+       .plain = true},
+      {.name = "a stray cr inside a line", .input = "ab\nc\rd\n" + pad, .from = 0, .plain = false},
+      {.name = "a stray cr right before the last lf's cr", .input = "ab\ncd\r\r\n" + pad, .from = 3, .plain = false},
+      {.name = "a stray cr at the start's line", .input = "ab\n\rcd\n" + pad, .from = 3, .plain = false},
+      {.name = "a 0x1a inside a line", .input = "ab\nc\x1A\r\n" + pad, .from = 0, .plain = false},
+      {.name = "a 0x1a right before the last lf", .input = "ab\ncd\x1A\n" + pad, .from = 0, .plain = false},
+      {.name = "cr lf with its cr at a chunk's last byte",
+       .input = "a\n" + std::string(61, 'x') + "\r\nb\r\n" + pad,
+       .from = 2,
+       .plain = true},
+      {.name = "lf and cr lf lines over a whole window", .input = mixedEnds, .from = 0, .plain = true},
+      {.name = "lf and cr lf lines from the second chunk", .input = mixedEnds, .from = 64, .plain = true},
+      {.name = "one cr lf too many", .input = mixedEnds, .from = 0, .crLfsOff = 1, .plain = false},
+      {.name = "one cr lf too few", .input = mixedEnds, .from = 0, .crLfsOff = -1, .plain = false},
+      {.name = "one cr lf too many, a stray cr after the last lf",
+       .input = "ab\r\ncd\n" + std::string(56, 'x') + "\r" + pad,
+       .from = 0,
+       .crLfsOff = 1,
+       .plain = false},
+      {.name = "a stray cr deep in the window", .input = strayLate, .from = 64, .plain = false},
+      {.name = "a 0x1a in the window's last line", .input = eofLate, .from = 0, .plain = false},
+      {.name = "cr and 0x1a past the window", .input = pastWindow, .from = 0, .plain = true},
+  };
+  ForEachClassifier([&](rt::Classifier) {
+    for (const PlainCase& c : kCases) {
+      for (bool commas : {true, false}) {
+        SCOPED_TRACE(std::string(c.name) + (commas ? ", commas" : ""));
+        const char* begin = c.input.data();
+        rt::BlockClasses bc;
+        rt::InitBlockClasses(bc, begin, begin + c.input.size(), commas);
+        auto w = std::make_unique<rt::LineWindow>();
+        rt::IndexLineWindow(bc, begin + c.from, *w);
+        // The window: whole chunks of the block from the start's chunk, 64
+        // at most; its last line end, read off the bytes.
+        const std::size_t first = c.from / 64 * 64;
+        const std::size_t last = std::min(c.input.size() / 64 * 64, first + 64 * 64);
+        ASSERT_EQ(w->base, begin + first);
+        ASSERT_EQ(w->end, begin + last);
+        const std::size_t lastEnd = c.input.rfind('\n', last - 1);
+        ASSERT_GT(w->lines.count, 0u);
+        ASSERT_EQ(static_cast<std::size_t>(w->base + w->at[w->lines.count - 1] - begin), lastEnd);
+        // The lines from `from` to the last line end that end in CR LF.
+        std::int64_t crLfs = c.crLfsOff;
+        for (std::size_t k = c.from; k <= lastEnd; ++k)
+          crLfs += c.input[k] == '\n' && k > c.from && c.input[k - 1] == '\r';
+        EXPECT_EQ(rt::PlainLines(*w, begin + c.from, static_cast<std::uint64_t>(crLfs)), c.plain);
+      }
     }
   });
 }

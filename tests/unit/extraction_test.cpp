@@ -82,8 +82,15 @@ TEST(Extraction, EveryBlockSizeGivesTheSameResult) {
       for (std::size_t block : BlockSizes(c.input.size())) {
         SCOPED_TRACE(std::string(c.name) + " block " + std::to_string(block));
         ExpectRun(Extract(c.input, c.settings, block), c.output, c.counts);
-        SCOPED_TRACE("buffer 4096");
-        ExpectRun(drive::Extract(c.input, c.settings, drive::Layout{4096}, block), c.output, c.counts);
+        {
+          SCOPED_TRACE("buffer 4096");
+          ExpectRun(drive::Extract(c.input, c.settings, drive::Layout{4096}, block), c.output, c.counts);
+        }
+        // The buffer of a run: room for the lines of a whole line window
+        // at once, so that they are cut a window at a time.
+        SCOPED_TRACE("buffer 256 KiB");
+        ExpectRun(drive::Extract(c.input, c.settings, drive::Layout{256 * 1024}, block), c.output,
+                  c.counts);
       }
     }
   });
