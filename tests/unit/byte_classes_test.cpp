@@ -519,7 +519,7 @@ TEST(ByteClasses, LineWindowIsPlainExactlyWhenItsLinesHoldNoOtherCrOr1A) {
         rt::BlockClasses bc;
         rt::InitBlockClasses(bc, begin, begin + c.input.size(), commas);
         auto w = std::make_unique<rt::LineWindow>();
-        rt::IndexLineWindow(bc, begin + c.from, *w);
+        rt::IndexLineWindow(bc, begin + c.from, bc.end, *w);
         // The window: whole chunks of the block from the start's chunk, 64
         // at most; its last line end, read off the bytes.
         const std::size_t first = c.from / 64 * 64;
