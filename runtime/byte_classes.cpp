@@ -181,20 +181,30 @@ __attribute__((target("avx2,popcnt,bmi"))) ChunkLines IndexChunksAvx2(const char
   // The comma masks go out as their two 32-bit halves, which are the
   // 64-bit mask in memory (x86 is little-endian).
   std::uint32_t* const halves = reinterpret_cast<std::uint32_t*>(comma);
-#pragma GCC unroll 2
-  for (std::size_t i = 0; i < chunks; ++i) {
-    const char* const q = p + 64 * i;
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
-    const std::uint64_t ends = ROWPLUCK_MASK64(a, b, lf);
-    // Each special is 0xFF, -1: taking it off counts it.
-    seen = _mm256_sub_epi8(seen, _mm256_add_epi8(ROWPLUCK_SPECIALS(a, table), ROWPLUCK_SPECIALS(b, table)));
-    if (kCommas) {
-      halves[2 * i] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, commaByte)));
-      halves[2 * i + 1] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, commaByte)));
-    }
-    count = AppendBitPositions<true>(at, count, static_cast<std::uint32_t>(i * 64), ends);
+  // One chunk: its line ends into the index, its commas and specials.
+#define ROWPLUCK_INDEX_CHUNK(i)                                                                  \
+  do {                                                                                           \
+    const char* const q = p + 64 * (i);                                                          \
+    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));                   \
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));              \
+    const std::uint64_t ends = ROWPLUCK_MASK64(a, b, lf);                                        \
+    /* Each special is 0xFF, -1: taking it off counts it. */                                     \
+    seen = _mm256_sub_epi8(seen, _mm256_add_epi8(ROWPLUCK_SPECIALS(a, table),                    \
+                                                 ROWPLUCK_SPECIALS(b, table)));                  \
+    if (kCommas) {                                                                               \
+      halves[2 * (i)] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, commaByte)));     \
+      halves[2 * (i) + 1] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, commaByte))); \
+    }                                                                                            \
+    count = AppendBitPositions<true>(at, count, static_cast<std::uint32_t>(64 * (i)), ends);     \
+  } while (false)
+  // Two chunks a turn.
+  std::size_t i = 0;
+  for (; i + 2 <= chunks; i += 2) {
+    ROWPLUCK_INDEX_CHUNK(i);
+    ROWPLUCK_INDEX_CHUNK(i + 1);
   }
+  if (i < chunks) ROWPLUCK_INDEX_CHUNK(i);
+#undef ROWPLUCK_INDEX_CHUNK
   const __m256i sums = _mm256_sad_epu8(seen, zero);
   const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
   ChunkLines r{count,
@@ -207,7 +217,7 @@ __attribute__((target("avx2,popcnt,bmi"))) ChunkLines IndexChunksAvx2(const char
   const std::size_t last = at[count - 1] / 64;
   r.lastSpecials = SpecialsOfChunkAvx2(p + 64 * last);
   // The chunks after the last line end's are not the lines' bytes.
-  for (std::size_t i = last + 1; i < chunks; ++i) r.specials -= CountBits<true>(SpecialsOfChunkAvx2(p + 64 * i));
+  for (std::size_t k = last + 1; k < chunks; ++k) r.specials -= CountBits<true>(SpecialsOfChunkAvx2(p + 64 * k));
   return r;
 }
 #undef ROWPLUCK_SPECIALS64

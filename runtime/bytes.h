@@ -127,12 +127,13 @@ template <bool kHardware = false>
 template <bool kHardware = false>
 [[gnu::always_inline]] inline std::size_t AppendBitPositions(std::uint32_t* at, std::size_t n,
                                                              std::uint32_t base, std::uint64_t m) {
-  const unsigned count = CountBits<kHardware>(m);
   std::uint32_t* out = at + n;
   out[0] = base + static_cast<std::uint32_t>(LowestBitOr64<kHardware>(m));
-  m &= m - 1;
-  out[1] = base + static_cast<std::uint32_t>(LowestBitOr64<kHardware>(m));
+  const std::uint64_t rest = m & (m - 1);
+  out[1] = base + static_cast<std::uint32_t>(LowestBitOr64<kHardware>(rest));
+  const unsigned count = CountBits<kHardware>(m);
   if (count > 2) [[unlikely]] {
+    m = rest;
     for (unsigned k = 2; k < count; ++k) {
       m &= m - 1;
       out[k] = base + LowestBit(m);
