@@ -284,8 +284,9 @@ struct CutPlace {
 };
 
 // The fast way through a line window: from `place`, the lines whose
-// windows lie in the 64 bits from their start and go out as one short copy
-// with their CR LF; stops at the first other line, or after the last.
+// windows hold bytes, lie in the 64 bits from their start and go out as
+// one short copy with their CR LF; stops at the first other line, or after
+// the last.
 // Every short copy is known to have room in the block and in the buffer.
 //
 // Each line is cut on its own: its start is the end of the line before it
@@ -293,9 +294,8 @@ struct CutPlace {
 // processor works on several lines at once. Its window's edges are the
 // skipItems-th and the (skipItems + outputItems)-th comma from its start,
 // each one select over the 64 comma bits from there; the buffer's fill
-// moves on by the window's size and 2, or by nothing for a line whose
-// window is empty. The loops call nothing, so that their values stay in
-// registers.
+// moves on by the window's size and 2. The loops call nothing, so that
+// their values stay in registers.
 template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
 [[gnu::always_inline]] inline CutPlace CutFastLines(const rt::LineWindow& w, CutPlace place,
                                                     std::uint64_t skipItems,
@@ -314,7 +314,8 @@ template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
   const std::uint32_t* end = place.end;
   std::size_t line = place.line;
   char* at = place.cut.at;
-  std::int64_t written = place.cut.written;
+  // Every line the fast loops take has bytes in its window and is written.
+  const std::uint32_t* const first = place.end;
   std::uint64_t crLfs = place.cut.crLfs;
   if constexpr (kLast) {
     // Windows that end at a comma: a line's CR, if it has one, lies past
@@ -340,11 +341,12 @@ template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
         if constexpr (kSkip) from = Selector::In64(lo, skipItems - 1) + 1;
       }
       const std::size_t size = to - from;  // below 64
+      if (size == 0) [[unlikely]]
+        break;
       rt::Copy64(at, base + line + from);
       // CR LF and two bytes that the next window or nothing takes.
       std::memcpy(at + size, "\r\n\r\n", 4);
-      at += size != 0 ? size + 2 : 0;
-      written += size != 0;
+      at += size + 2;
       crLfs += base[lf - 1] == rt::kCr;  // the line has a byte: to < length
       line = lf + 1;
     }
@@ -371,7 +373,7 @@ template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
         }
       }
       const std::size_t size = static_cast<std::size_t>(n - from);
-      if (size > rt::kShortCopy) [[unlikely]]
+      if (size - 1 >= rt::kShortCopy) [[unlikely]]  // empty, or longer than a short copy
         break;
       const char* const src = base + line + from;
       if (size <= 32) [[likely]]
@@ -379,13 +381,15 @@ template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
       else
         rt::ShortCopy(at, src, size);
       std::memcpy(at + size, "\r\n\r\n", 4);
-      at += size != 0 ? size + 2 : 0;
-      written += size != 0;
+      at += size + 2;
       crLfs += crLf;
       line = lf + 1;
     }
   }
-  return {end, static_cast<std::uint32_t>(line), {at, written, crLfs}};
+  // The next line starts after the last one taken (worked out here, not
+  // kept from the loop, which then needs no copy of it to leave by).
+  const std::uint32_t next = end != first ? end[-1] + 1 : place.line;
+  return {end, next, {at, place.cut.written + (end - first), crLfs}};
 }
 
 template <bool kHardware, bool kDeposit>
@@ -473,10 +477,14 @@ template <bool kHardware, bool kDeposit>
                                                           std::int64_t& written) {
   // Short copies read up to kShortCopy bytes from a window's start: the
   // window takes the lines that end before the last place they may read.
+  // They write up to kShortCopy bytes from where each goes, and a line's
+  // window and CR LF take at most twice its bytes: the window takes the
+  // lines that the buffer has room for, as far as that goes.
   const char* const lastFrom = out.LastShortFrom();
   char* const lastTo = out.LastShortTo();
-  if (lastFrom == nullptr || lastTo == nullptr) return 0;
-  rt::IndexLineWindow(bc, p, lastFrom, w);
+  if (lastFrom == nullptr || lastTo == nullptr || p >= lastFrom || at >= lastTo) return 0;
+  const std::size_t fits = static_cast<std::size_t>(lastTo - at) / 2;
+  rt::IndexLineWindow(bc, p, static_cast<std::size_t>(lastFrom - p) > fits ? p + fits : lastFrom, w);
   const std::size_t count = w.lines.count;
   const std::uint32_t line = static_cast<std::uint32_t>(p - w.base);
   std::size_t k = 0;

@@ -84,7 +84,7 @@ struct ChunkLines {
   std::uint64_t firstSpecials;  // their mask in the first chunk ...
   std::uint64_t lastSpecials;   // ... and in the chunk of the last line end
 };
-inline constexpr std::size_t kMaxIndexedChunks = 64;  // chunks a pass takes at most
+inline constexpr std::size_t kMaxIndexedChunks = 120;  // chunks a pass takes at most
 using IndexChunksFn = ChunkLines (*)(const char* p, std::size_t chunks, std::uint32_t* at,
                                      std::uint64_t* comma);
 IndexChunksFn ChunkIndexerFor(Classifier c, bool commas);

@@ -378,34 +378,37 @@ TEST(ByteClasses, LineIndexerGivesTheEndsCommasAndSpecialsOfTheBytes) {
     for (char ch : {'\x1D', '\x2A', '\x8D', '\x9A', '\x0A', '\x3D', '\x0C', '\x1B', '\x4D', '\xDA'})
       nearSpecials += ch;
   nearSpecials.resize(128, '\x8D');
-  // A mixed run over 64 chunks: lines of every length with commas, CRs
+  // A whole pass of chunks, the most the indexer takes at once.
+  constexpr std::size_t kPass = rt::kMaxIndexedChunks * 64;
+  // A mixed run over a whole pass: lines of every length with commas, CRs
   // and 0x1As among them.
   std::string mixed;
   std::uint32_t state = 5;
-  while (mixed.size() < 64 * 64) {
+  while (mixed.size() < kPass) {
     state = state * 1103515245u + 12345u;
     const std::uint32_t r = (state >> 16) % 40;
     mixed += r < 5 ? '\n' : r < 10 ? ',' : r == 10 ? '\r' : r == 11 ? '\x1A' : r == 12 ? '\x8D' : 'x';
   }
-  mixed.resize(64 * 64);
-  mixed[64 * 64 - 200] = '\n';  // a line end in the last chunks at least
+  mixed.resize(kPass);
+  mixed[kPass - 200] = '\n';  // a line end in the last chunks at least
   // CRs and 0x1As before the last line end, in its chunk on both sides of
   // it, and in the chunks after it: only those up to its chunk's end count.
   const std::string aroundLastEnd =
       ChunksOf(6, 'x', {{3, '\r'}, {10, '\x1A'}, {20, '\n'}, {64 + 5, '\r'}, {3 * 64 + 2, '\x1A'},
                         {3 * 64 + 19, '\r'}, {3 * 64 + 20, '\n'}, {3 * 64 + 21, '\r'},
                         {3 * 64 + 63, '\x1A'}, {4 * 64, '\r'}, {5 * 64 + 63, '\x1A'}, {5 * 64 + 7, ','}});
-  std::string crs64 = std::string(64 * 64, '\r');
+  // A CR in every byte: each byte lane counts two a chunk, the most.
+  std::string crs64 = std::string(kPass, '\r');
   std::string crsThenLf = crs64;
   crsThenLf.back() = '\n';
   std::string crLfs64, oneByteLines;
-  while (crLfs64.size() < 64 * 64) crLfs64 += "\r\n";
+  while (crLfs64.size() < kPass) crLfs64 += "\r\n";
   while (oneByteLines.size() < 2 * 64) oneByteLines += "a\n";
   const std::vector<IndexerCase> kCases = {
       {"no chunks", ""},
       {"no line end, one chunk", ChunksOf(1, 'x', {{0, '\r'}, {31, '\x1A'}, {32, ','}, {63, '\r'}})},
-      {"no line end, 64 chunks",
-       ChunksOf(64, 'x', {{0, '\x1A'}, {100, '\r'}, {2000, ','}, {4095, '\r'}})},
+      {"no line end, a whole pass",
+       ChunksOf(rt::kMaxIndexedChunks, 'x', {{0, '\x1A'}, {100, '\r'}, {2000, ','}, {kPass - 1, '\r'}})},
       {"a line end at the first and the last byte", ChunksOf(1, 'x', {{0, '\n'}, {63, '\n'}})},
       {"empty lines fill a chunk", std::string(64, '\n')},
       {"lines of one byte over two chunks", oneByteLines},
@@ -415,11 +418,11 @@ TEST(ByteClasses, LineIndexerGivesTheEndsCommasAndSpecialsOfTheBytes) {
       {"every byte value spread over the lanes", everyByteSpread},
       {"bytes near cr and 0x1a count none, no line end", nearSpecials},
       {"specials around the last line end", aroundLastEnd},
-      {"64 chunks of cr", crs64},
-      {"64 chunks of 0x1a", std::string(64 * 64, '\x1A')},
-      {"64 chunks of cr, a lf last", crsThenLf},
-      {"64 chunks of cr lf", crLfs64},
-      {"64 chunks of mixed lines", mixed},
+      {"a whole pass of cr", crs64},
+      {"a whole pass of 0x1a", std::string(kPass, '\x1A')},
+      {"a whole pass of cr, a lf last", crsThenLf},
+      {"a whole pass of cr lf", crLfs64},
+      {"a whole pass of mixed lines", mixed},
   };
   ForEachClassifier([&](Classifier c) {
     for (const IndexerCase& k : kCases) {
@@ -461,17 +464,19 @@ struct PlainCase {
 };
 
 TEST(ByteClasses, LineWindowIsPlainExactlyWhenItsLinesHoldNoOtherCrOr1A) {
-  // 64-byte lines, LF and CR LF in turn: 80 of them run past a window.
+  constexpr std::size_t kChunks = rt::LineWindow::kChunks;  // a window's chunks
+  // 64-byte lines, LF and CR LF in turn: 16 more of them than a window takes.
   std::string mixedEnds;
-  for (int i = 0; i < 80; ++i) mixedEnds += i % 2 == 0 ? std::string(63, 'x') + "\n" : std::string(62, 'x') + "\r\n";
+  for (std::size_t i = 0; i < kChunks + 16; ++i)
+    mixedEnds += i % 2 == 0 ? std::string(63, 'x') + "\n" : std::string(62, 'x') + "\r\n";
   const std::string pad(64, 'x');
   std::string strayLate = mixedEnds;
   strayLate[40 * 64 + 17] = '\r';  // inside the 41st line
   std::string eofLate = mixedEnds;
-  eofLate[63 * 64 + 5] = '\x1A';  // inside the last line the window holds
+  eofLate[(kChunks - 1) * 64 + 5] = '\x1A';  // inside the last line the window holds
   std::string pastWindow = mixedEnds;
-  pastWindow[64 * 64 + 3] = '\r';  // past the 64 chunks a window takes
-  pastWindow[64 * 64 + 9] = '\x1A';
+  pastWindow[kChunks * 64 + 3] = '\r';  // past the chunks a window takes
+  pastWindow[kChunks * 64 + 9] = '\x1A';
   const std::vector<PlainCase> kCases = {
       {.name = "lf and cr lf lines from the block's start", .input = "ab\ncd\r\n\n\r\nef\n" + pad, .from = 0, .plain = true},
       {.name = "from a line start inside the first chunk, a stray cr before it",
@@ -520,10 +525,11 @@ TEST(ByteClasses, LineWindowIsPlainExactlyWhenItsLinesHoldNoOtherCrOr1A) {
         rt::InitBlockClasses(bc, begin, begin + c.input.size(), commas);
         auto w = std::make_unique<rt::LineWindow>();
         rt::IndexLineWindow(bc, begin + c.from, bc.end, *w);
-        // The window: whole chunks of the block from the start's chunk, 64
-        // at most; its last line end, read off the bytes.
+        // The window: whole chunks of the block from the start's chunk, as
+        // many as a window takes at most; its last line end, read off the
+        // bytes.
         const std::size_t first = c.from / 64 * 64;
-        const std::size_t last = std::min(c.input.size() / 64 * 64, first + 64 * 64);
+        const std::size_t last = std::min(c.input.size() / 64 * 64, first + kChunks * 64);
         ASSERT_EQ(w->base, begin + first);
         ASSERT_EQ(w->end, begin + last);
         const std::size_t lastEnd = c.input.rfind('\n', last - 1);
