@@ -257,6 +257,14 @@ template <bool kHardware, bool kDeposit>
                                          std::int64_t& to) {
   using Selector = CommaSelect<kHardware, kDeposit>;
   // The position of the k-th comma from the line's start, or n.
+  if (n < 128) {
+    // The 128 bits from the line's start hold all of it: one select each.
+    const std::uint64_t lo = CommasAt(comma, line), hi = CommasAt(comma, line + 64);
+    if (skipItems > 0)
+      from = std::min<std::int64_t>(Selector::In128(lo, hi, skipItems - 1) + 1, n);
+    to = lastComma > 0 ? std::min<std::int64_t>(Selector::In128(lo, hi, lastComma - 1), n) : n;
+    return;
+  }
   auto commaAt = [&](std::uint64_t k) -> std::int64_t {
     for (std::int64_t at = 0; at < n; at += 64) {
       const std::uint64_t m = CommasAt(comma, line + static_cast<std::uint32_t>(at));
@@ -452,7 +460,10 @@ template <bool kHardware, bool kDeposit>
       EdgesOfLongerLine<kHardware, kDeposit>(w.comma, place.line, n, skipItems, lastComma, from, to);
     const std::size_t size = static_cast<std::size_t>(to - from);
     CutLines& cut = place.cut;
-    std::memcpy(cut.at, base + place.line + from, size);
+    if (size <= rt::kShortCopy)
+      rt::ShortCopy(cut.at, base + place.line + from, size);
+    else
+      std::memcpy(cut.at, base + place.line + from, size);
     std::memcpy(cut.at + size, "\r\n", 2);
     cut.at += size != 0 ? size + 2 : 0;
     cut.written += size != 0;
