@@ -251,12 +251,12 @@ template <bool kHardware, bool kDeposit, bool kCommas, bool kChecked>
 // to) from the line's start, from <= to. skipItems and lastComma as in
 // CutWindow.
 template <bool kHardware, bool kDeposit>
-[[gnu::always_inline]] inline void EdgesOfLongerLine(const std::uint64_t* comma, std::uint32_t line,
-                                         std::int64_t n, std::uint64_t skipItems,
-                                         std::uint64_t lastComma, std::int64_t& from,
-                                         std::int64_t& to) {
+[[gnu::always_inline]] inline void EdgesOfLongerLine(const std::uint64_t* comma,
+                                                     std::uint32_t line, std::int64_t n,
+                                                     std::uint64_t skipItems,
+                                                     std::uint64_t lastComma, std::int64_t& from,
+                                                     std::int64_t& to) {
   using Selector = CommaSelect<kHardware, kDeposit>;
-  // The position of the k-th comma from the line's start, or n.
   if (n < 128) {
     // The 128 bits from the line's start hold all of it: one select each.
     const std::uint64_t lo = CommasAt(comma, line), hi = CommasAt(comma, line + 64);
@@ -265,6 +265,7 @@ template <bool kHardware, bool kDeposit>
     to = lastComma > 0 ? std::min<std::int64_t>(Selector::In128(lo, hi, lastComma - 1), n) : n;
     return;
   }
+  // The position of the k-th comma from the line's start, or n.
   auto commaAt = [&](std::uint64_t k) -> std::int64_t {
     for (std::int64_t at = 0; at < n; at += 64) {
       const std::uint64_t m = CommasAt(comma, line + static_cast<std::uint32_t>(at));
