@@ -285,6 +285,23 @@ struct CutLines {
   std::uint64_t crLfs;   // lines that end in CR LF
 };
 
+// The commas that a window's edges are, as the fast loops read them.
+struct WindowCommas {
+  std::uint64_t skipItems;  // the window starts after this comma (0: at the line's start)
+  std::uint64_t lastComma;  // and ends at this one (0: at the line's end)
+  // The last comma the window needs, counted from 0, and the two commas as
+  // the bits that a deposit into the comma bits puts on them (none for a
+  // comma past the 64th: such lines are not cut from 64 bits).
+  std::uint64_t need, skipBit, needBit;
+  WindowCommas(std::uint64_t skip, std::uint64_t last)
+      : skipItems(skip),
+        lastComma(last),
+        need(last > 0 ? last - 1 : skip - 1),
+        skipBit(BitFor(skip - 1)),
+        needBit(BitFor(need)) {}
+  static std::uint64_t BitFor(std::uint64_t c) { return std::uint64_t{c < 64} << (c & 63); }
+};
+
 // Where the cut of a line window's lines stands.
 struct CutPlace {
   const std::uint32_t* end;  // the next line's end in the index
@@ -306,20 +323,14 @@ struct CutPlace {
 // moves on by the window's size and 2. The loops call nothing, so that
 // their values stay in registers.
 template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
-[[gnu::always_inline]] inline CutPlace CutFastLines(const rt::LineWindow& w, CutPlace place,
-                                                    std::uint64_t skipItems,
-                                                    std::uint64_t lastComma) {
+[[gnu::always_inline]] inline void CutFastLines(const rt::LineWindow& w, CutPlace& place,
+                                                const WindowCommas& c) {
   using Selector = CommaSelect<kHardware, kDeposit>;
   const char* const base = w.base;
   const std::uint64_t* const comma = w.comma;
   const std::uint32_t* const last = w.at + w.lines.count;
-  // The last comma the window needs, counted from 0, and the two commas as
-  // the bits that a deposit into the comma bits puts on them (none for a
-  // comma past the 64th: such lines are not cut from 64 bits).
-  const std::uint64_t need = kLast ? lastComma - 1 : skipItems - 1;
-  const auto bitFor = [](std::uint64_t c) { return std::uint64_t{c < 64} << (c & 63); };
-  [[maybe_unused]] const std::uint64_t skipBit = kSkip ? bitFor(skipItems - 1) : 0;
-  [[maybe_unused]] const std::uint64_t needBit = bitFor(need);
+  [[maybe_unused]] const std::uint64_t skipItems = c.skipItems, lastComma = c.lastComma;
+  [[maybe_unused]] const std::uint64_t need = c.need, skipBit = c.skipBit, needBit = c.needBit;
   const std::uint32_t* end = place.end;
   std::size_t line = place.line;
   char* at = place.cut.at;
@@ -397,40 +408,38 @@ template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
   }
   // The next line starts after the last one taken (worked out here, not
   // kept from the loop, which then needs no copy of it to leave by).
-  const std::uint32_t next = end != first ? end[-1] + 1 : place.line;
-  return {end, next, {at, place.cut.written + (end - first), crLfs}};
+  place.line = end != first ? end[-1] + 1 : place.line;
+  place.end = end;
+  place.cut = {at, place.cut.written + (end - first), crLfs};
 }
 
 template <bool kHardware, bool kDeposit>
-[[gnu::always_inline]] inline CutPlace CutFastLinesWith(const rt::LineWindow& w, CutPlace place,
-                                                        std::uint64_t skipItems,
-                                                        std::uint64_t lastComma) {
-  if (lastComma > 0) {
-    if (skipItems > 0) return CutFastLines<kHardware, kDeposit, true, true>(w, place, skipItems, lastComma);
-    return CutFastLines<kHardware, kDeposit, false, true>(w, place, skipItems, lastComma);
+[[gnu::always_inline]] inline void CutFastLinesWith(const rt::LineWindow& w, CutPlace& place,
+                                                    const WindowCommas& c) {
+  if (c.lastComma > 0) {
+    if (c.skipItems > 0) return CutFastLines<kHardware, kDeposit, true, true>(w, place, c);
+    return CutFastLines<kHardware, kDeposit, false, true>(w, place, c);
   }
-  if (skipItems > 0) return CutFastLines<kHardware, kDeposit, true, false>(w, place, skipItems, lastComma);
-  return CutFastLines<kHardware, kDeposit, false, false>(w, place, skipItems, lastComma);
+  if (c.skipItems > 0) return CutFastLines<kHardware, kDeposit, true, false>(w, place, c);
+  return CutFastLines<kHardware, kDeposit, false, false>(w, place, c);
 }
 
 // The fast loops compiled for each way of counting and selecting bits.
-[[gnu::noinline]] CutPlace CutFastLinesPortable(const rt::LineWindow& w, CutPlace place,
-                                                std::uint64_t skipItems, std::uint64_t lastComma) {
-  return CutFastLinesWith<false, false>(w, place, skipItems, lastComma);
+[[gnu::noinline]] void CutFastLinesPortable(const rt::LineWindow& w, CutPlace& place,
+                                            const WindowCommas& c) {
+  CutFastLinesWith<false, false>(w, place, c);
 }
 
-RT_HARDWARE_BIT_COUNT [[gnu::noinline]] CutPlace CutFastLinesCounting(const rt::LineWindow& w,
-                                                                      CutPlace place,
-                                                                      std::uint64_t skipItems,
-                                                                      std::uint64_t lastComma) {
-  return CutFastLinesWith<true, false>(w, place, skipItems, lastComma);
+RT_HARDWARE_BIT_COUNT [[gnu::noinline]] void CutFastLinesCounting(const rt::LineWindow& w,
+                                                                  CutPlace& place,
+                                                                  const WindowCommas& c) {
+  CutFastLinesWith<true, false>(w, place, c);
 }
 
-RT_BIT_DEPOSIT [[gnu::noinline]] CutPlace CutFastLinesDepositing(const rt::LineWindow& w,
-                                                                 CutPlace place,
-                                                                 std::uint64_t skipItems,
-                                                                 std::uint64_t lastComma) {
-  return CutFastLinesWith<true, true>(w, place, skipItems, lastComma);
+RT_BIT_DEPOSIT [[gnu::noinline]] void CutFastLinesDepositing(const rt::LineWindow& w,
+                                                             CutPlace& place,
+                                                             const WindowCommas& c) {
+  CutFastLinesWith<true, true>(w, place, c);
 }
 
 // Cuts and writes the lines k to the last of a line window, the first
@@ -443,14 +452,15 @@ template <bool kHardware, bool kDeposit>
                                                       std::uint64_t lastComma) {
   const char* const base = w.base;
   const std::uint32_t* const last = w.at + w.lines.count;
+  const WindowCommas c(skipItems, lastComma);
   CutPlace place{w.at + k, line, {at, 0, 0}};
   for (;;) {
     if constexpr (kDeposit)
-      place = CutFastLinesDepositing(w, place, skipItems, lastComma);
+      CutFastLinesDepositing(w, place, c);
     else if constexpr (kHardware)
-      place = CutFastLinesCounting(w, place, skipItems, lastComma);
+      CutFastLinesCounting(w, place, c);
     else
-      place = CutFastLinesPortable(w, place, skipItems, lastComma);
+      CutFastLinesPortable(w, place, c);
     if (place.end == last) return place.cut;
     // A line whose window lies further on, runs to its end, or is longer.
     const std::uint32_t lf = *place.end;
