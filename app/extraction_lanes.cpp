@@ -430,13 +430,13 @@ template <bool kHardware, bool kDeposit>
   CutFastLinesWith<false, false>(w, place, c);
 }
 
-RT_HARDWARE_BIT_COUNT [[gnu::noinline]] void CutFastLinesCounting(const rt::LineWindow& w,
+[[gnu::noinline]] RT_HARDWARE_BIT_COUNT void CutFastLinesCounting(const rt::LineWindow& w,
                                                                   CutPlace& place,
                                                                   const WindowCommas& c) {
   CutFastLinesWith<true, false>(w, place, c);
 }
 
-RT_BIT_DEPOSIT [[gnu::noinline]] void CutFastLinesDepositing(const rt::LineWindow& w,
+[[gnu::noinline]] RT_BIT_DEPOSIT void CutFastLinesDepositing(const rt::LineWindow& w,
                                                              CutPlace& place,
                                                              const WindowCommas& c) {
   CutFastLinesWith<true, true>(w, place, c);
