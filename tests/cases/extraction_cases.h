@@ -475,6 +475,16 @@ inline const std::vector<ExtractionCase>& ExtractionCases() {
       // once cut: several windows of them, with lines that are not plain,
       // the line limit, windows past the short copy and commas past the
       // 64 bits from a line's start among them.
+      {.name = "windows of lines: windows that end at a comma with items after them",
+       .input = Repeat(200, "a1,bb2,ccc3,dd4,e5\r\n") + Repeat(200, "x,yy,zzz,w,v,u\n"),
+       .settings = {.SkipItems = 1, .OutputItems = 2},
+       .output = Repeat(200, "bb2,ccc3\r\n") + Repeat(200, "yy,zzz\r\n"),
+       .counts = {.InputCount = 400, .OutputCount = 400}},
+      {.name = "windows of lines: a narrow window deep in lines of ten items",
+       .input = Repeat(300, "i0,i1,i2,i3,i4,i5,i6,i7,i8,i9\r\n"),
+       .settings = {.SkipItems = 8, .OutputItems = 1},
+       .output = Repeat(300, "i8\r\n"),
+       .counts = {.InputCount = 300, .OutputCount = 300}},
       {.name = "windows of lines: a stray cr in a line in the middle of the bulk",
        .input = Repeat(80, "k," + Line(70, {}) + "\r\n") + "k,ab\rcd\r\n" + Repeat(110, "k," + Line(70, {}) + "\n"),
        .settings = {.SkipItems = 1},

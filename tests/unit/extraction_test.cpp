@@ -165,6 +165,10 @@ TEST(Extraction, ManyLinesAgreeWithTheLineAtATimeModel) {
                        " " + std::to_string(set.OutputItems) + ", " + std::to_string(input.size()) +
                        " bytes, block " + std::to_string(block));
           ExpectRun(Extract(input, set, block), want.output, want.counts);
+          // The buffer of a run, which takes a whole line window's lines.
+          SCOPED_TRACE("buffer 256 KiB");
+          ExpectRun(drive::Extract(input, set, drive::Layout{256 * 1024}, block), want.output,
+                    want.counts);
         }
       }
     }
