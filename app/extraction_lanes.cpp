@@ -293,12 +293,16 @@ struct WindowCommas {
   // the bits that a deposit into the comma bits puts on them (none for a
   // comma past the 64th: such lines are not cut from 64 bits).
   std::uint64_t need, skipBit, needBit;
+  // The window's last comma as the bit that a deposit into the comma bits
+  // from the window's start puts on it.
+  std::uint64_t lastFromWindowBit;
   WindowCommas(std::uint64_t skip, std::uint64_t last)
       : skipItems(skip),
         lastComma(last),
         need(last > 0 ? last - 1 : skip - 1),
         skipBit(BitFor(skip - 1)),
-        needBit(BitFor(need)) {}
+        needBit(BitFor(need)),
+        lastFromWindowBit(last > skip ? BitFor(last - skip - 1) : 0) {}
   static std::uint64_t BitFor(std::uint64_t c) { return std::uint64_t{c < 64} << (c & 63); }
 };
 
@@ -331,6 +335,7 @@ template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
   const std::uint32_t* const last = w.at + w.lines.count;
   [[maybe_unused]] const std::uint64_t skipItems = c.skipItems, lastComma = c.lastComma;
   [[maybe_unused]] const std::uint64_t need = c.need, skipBit = c.skipBit, needBit = c.needBit;
+  [[maybe_unused]] const std::uint64_t edgeBits = skipBit | needBit;
   const std::uint32_t* end = place.end;
   std::size_t line = place.line;
   char* at = place.cut.at;
@@ -340,35 +345,69 @@ template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
   if constexpr (kLast) {
     // Windows that end at a comma: a line's CR, if it has one, lies past
     // its window, and is counted only to know the lines plain.
-    for (; end != last; ++end) {
-      const std::size_t lf = *end;
-      const std::size_t length = lf - line;  // up to the LF
-      const std::uint64_t lo = CommasAt(comma, line);
-      std::size_t from = 0, to;
-      if constexpr (kDeposit) {
-        const std::uint64_t atLast = rt::DepositBits(needBit, lo);
-        to = rt::LowestBitOr64<true>(atLast);
-        // The window's last comma lies in the 64 bits and in this line.
-        if (atLast == 0 || to >= length) [[unlikely]]
+    for (;;) {
+      for (; end != last; ++end) {
+        const std::size_t lf = *end;
+        const std::size_t length = lf - line;  // up to the LF
+        const std::uint64_t lo = CommasAt(comma, line);
+        std::size_t from = 0, to;
+        if constexpr (kDeposit && kSkip) {
+          // One deposit puts both edge bits on their commas: the lower is
+          // where the window starts, the other where it ends, when both
+          // lie in the 64 bits.
+          const std::uint64_t edges = rt::DepositBits(edgeBits, lo);
+          const std::uint64_t atLast = edges & (edges - 1);
+          to = rt::LowestBitOr64<true>(atLast);
+          // The window's last comma lies in the 64 bits and in this line.
+          if (atLast == 0 || to >= length) [[unlikely]]
+            break;
+          from = rt::LowestBitOr64<true>(edges) + 1;
+        } else if constexpr (kDeposit) {
+          const std::uint64_t atLast = rt::DepositBits(needBit, lo);
+          to = rt::LowestBitOr64<true>(atLast);
+          if (atLast == 0 || to >= length) [[unlikely]]
+            break;
+        } else {
+          if (rt::CountBits<kHardware>(lo) <= need) [[unlikely]]
+            break;
+          to = Selector::In64(lo, lastComma - 1);
+          if (to >= length) [[unlikely]]
+            break;
+          if constexpr (kSkip) from = Selector::In64(lo, skipItems - 1) + 1;
+        }
+        const std::size_t size = to - from;  // below 64
+        if (size == 0) [[unlikely]]
           break;
-        if constexpr (kSkip) from = rt::LowestBitOr64<true>(rt::DepositBits(skipBit, lo)) + 1;
-      } else {
-        if (rt::CountBits<kHardware>(lo) <= need) [[unlikely]]
-          break;
-        to = Selector::In64(lo, lastComma - 1);
-        if (to >= length) [[unlikely]]
-          break;
-        if constexpr (kSkip) from = Selector::In64(lo, skipItems - 1) + 1;
+        rt::Copy64(at, base + line + from);
+        // CR LF and two bytes that the next window or nothing takes.
+        std::memcpy(at + size, "\r\n\r\n", 4);
+        at += size + 2;
+        crLfs += base[lf - 1] == rt::kCr;  // the line has a byte: to < length
+        line = lf + 1;
       }
-      const std::size_t size = to - from;  // below 64
-      if (size == 0) [[unlikely]]
+      // A line whose window starts in the 64 bits from the line's start
+      // and ends past them, as in lines with many items before the
+      // window: its last comma is found in the 64 bits from the window's
+      // start, and the loop goes on. Any other line is left to the slow
+      // step.
+      if (end == last) break;
+      if constexpr (kDeposit && kSkip) {
+        const std::size_t lf = *end;
+        const std::uint64_t atSkip = rt::DepositBits(skipBit, CommasAt(comma, line));
+        if (atSkip == 0) break;
+        const std::size_t from = line + rt::LowestBitOr64<true>(atSkip) + 1;
+        const std::uint64_t atLast = rt::DepositBits(c.lastFromWindowBit, CommasAt(comma, from));
+        const std::size_t size = rt::LowestBitOr64<true>(atLast);
+        if (atLast == 0 || size == 0 || from + size >= lf) break;
+        rt::Copy64(at, base + from);
+        std::memcpy(at + size, "\r\n", 2);
+        at += size + 2;
+        crLfs += base[lf - 1] == rt::kCr;
+        line = lf + 1;
+        ++end;
+      } else {
         break;
-      rt::Copy64(at, base + line + from);
-      // CR LF and two bytes that the next window or nothing takes.
-      std::memcpy(at + size, "\r\n\r\n", 4);
-      at += size + 2;
-      crLfs += base[lf - 1] == rt::kCr;  // the line has a byte: to < length
-      line = lf + 1;
+      }
     }
   } else {
     // Windows that run to the line's end.

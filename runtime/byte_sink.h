@@ -63,20 +63,19 @@ inline constexpr std::size_t kShortCopy = 128;
 inline constexpr std::size_t kShortLine = kShortCopy - 2;
 
 // 32 and 64 bytes from `from` to `to`, as one and two 32-byte vector
-// moves where the code is compiled for them. memcpy through the vector
-// type lets no compiler take the vector type's alignment for the input's.
-using Bytes32 = char __attribute__((vector_size(32)));
+// moves where the code is compiled for them. The vector type is read and
+// written in place, as bytes at any address: no copy of it is kept on the
+// stack, whose frame would then be aligned for it at the cost of a
+// register in every loop that copies.
+using Bytes32 = char __attribute__((vector_size(32), aligned(1), may_alias));
 [[gnu::always_inline]] inline void Copy32(char* to, const char* from) {
-  Bytes32 a;
-  std::memcpy(&a, from, 32);
-  std::memcpy(to, &a, 32);
+  *reinterpret_cast<Bytes32*>(to) = *reinterpret_cast<const Bytes32*>(from);
 }
 [[gnu::always_inline]] inline void Copy64(char* to, const char* from) {
-  Bytes32 a, b;
-  std::memcpy(&a, from, 32);
-  std::memcpy(&b, from + 32, 32);
-  std::memcpy(to, &a, 32);
-  std::memcpy(to + 32, &b, 32);
+  const Bytes32 a = *reinterpret_cast<const Bytes32*>(from);
+  const Bytes32 b = *reinterpret_cast<const Bytes32*>(from + 32);
+  *reinterpret_cast<Bytes32*>(to) = a;
+  *reinterpret_cast<Bytes32*>(to + 32) = b;
 }
 
 // Copies the n bytes at `from` to `at` (n at most kShortCopy), moving up

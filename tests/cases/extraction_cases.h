@@ -530,6 +530,18 @@ inline const std::vector<ExtractionCase>& ExtractionCases() {
        .output = Repeat(25, Line(127, {}) + "\r\n" + Line(128, {}) + "\r\n" + Line(129, {}) + "\r\n" +
                                 Line(200, {}) + "\r\nv\r\n"),
        .counts = {.InputCount = 125, .OutputCount = 125}},
+      // Lines whose window starts in the 64 bytes from the line's start
+      // and ends past them, among lines whose window does not: one that
+      // ends at a comma, one that runs to its line's end, an empty one, one
+      // longer than 64 bytes, one that starts past byte 64, and lines too
+      // short for the window.
+      {.name = "windows of lines: windows from a comma before byte 64 to one past it",
+       .input = Repeat(60, Line(100, {10, 50, 90, 95}) + "\r\n" + Line(100, {10, 50}) + "\n" + Line(70, {5, 50, 51}) +
+                               "\r\n" + Line(150, {10, 50, 130}) + "\n" + Line(100, {10, 70, 90}) + "\r\na,b,c,d\r\nab\n"),
+       .settings = {.SkipItems = 2, .OutputItems = 1},
+       .output = Repeat(60, Line(39, {}) + "\r\n" + Line(49, {}) + "\r\n" + Line(79, {}) + "\r\n" + Line(19, {}) +
+                                "\r\nc\r\n"),
+       .counts = {.InputCount = 420, .InvalidSkipCount = 120, .OutputCount = 300}},
       {.name = "windows of lines: a long line's window between commas past byte 64",
        .input = Repeat(95, Line(150, {10, 80, 100, 140}) + "\r\na,b,c,d\n"),
        .settings = {.SkipItems = 2, .OutputItems = 1},
