@@ -177,7 +177,7 @@ __attribute__((target("avx2,popcnt,bmi"))) ChunkLines IndexChunksAvx2(const char
                                          1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEof, 0, 0, kCr, 0, 0);
   const __m256i zero = _mm256_setzero_si256();
   __m256i seen = zero;  // the specials seen in each byte lane
-  std::size_t count = 0;
+  std::uint32_t* out = at;  // where the next line end goes
   // The comma masks go out as their two 32-bit halves, which are the
   // 64-bit mask in memory (x86 is little-endian).
   std::uint32_t* const halves = reinterpret_cast<std::uint32_t*>(comma);
@@ -195,7 +195,7 @@ __attribute__((target("avx2,popcnt,bmi"))) ChunkLines IndexChunksAvx2(const char
       halves[2 * (i)] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a, commaByte)));     \
       halves[2 * (i) + 1] = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, commaByte))); \
     }                                                                                            \
-    count = AppendBitPositions<true>(at, count, static_cast<std::uint32_t>(64 * (i)), ends);     \
+    out = PutBitPositions<true>(out, static_cast<std::uint32_t>(64 * (i)), ends);                \
   } while (false)
   // Two chunks a turn.
   std::size_t i = 0;
@@ -205,6 +205,7 @@ __attribute__((target("avx2,popcnt,bmi"))) ChunkLines IndexChunksAvx2(const char
   }
   if (i < chunks) ROWPLUCK_INDEX_CHUNK(i);
 #undef ROWPLUCK_INDEX_CHUNK
+  const std::size_t count = static_cast<std::size_t>(out - at);
   const __m256i sums = _mm256_sad_epu8(seen, zero);
   const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
   ChunkLines r{count,

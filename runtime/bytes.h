@@ -119,15 +119,14 @@ template <bool kHardware = false>
   return m != 0 ? LowestBit(m) : 64u;
 }
 
-// Appends base + the position of every set bit of m, lowest first, to the
-// n entries of `at`, and returns the new count. Each is the lowest bit
+// Writes base + the position of every set bit of m, lowest first, from
+// `out`, and returns the end of what it wrote. Each is the lowest bit
 // left, which is then cleared; a mask of the usual lines holds one or two,
 // written with no test: two entries past the last are written but not
 // counted.
 template <bool kHardware = false>
-[[gnu::always_inline]] inline std::size_t AppendBitPositions(std::uint32_t* at, std::size_t n,
-                                                             std::uint32_t base, std::uint64_t m) {
-  std::uint32_t* out = at + n;
+[[gnu::always_inline]] inline std::uint32_t* PutBitPositions(std::uint32_t* out, std::uint32_t base,
+                                                             std::uint64_t m) {
   out[0] = base + static_cast<std::uint32_t>(LowestBitOr64<kHardware>(m));
   const std::uint64_t rest = m & (m - 1);
   out[1] = base + static_cast<std::uint32_t>(LowestBitOr64<kHardware>(rest));
@@ -139,7 +138,14 @@ template <bool kHardware = false>
       out[k] = base + LowestBit(m);
     }
   }
-  return n + count;
+  return out + count;
+}
+
+// The same after the n entries of `at`; returns the new count.
+template <bool kHardware = false>
+[[gnu::always_inline]] inline std::size_t AppendBitPositions(std::uint32_t* at, std::size_t n,
+                                                             std::uint32_t base, std::uint64_t m) {
+  return static_cast<std::size_t>(PutBitPositions<kHardware>(at + n, base, m) - at);
 }
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
