@@ -67,7 +67,9 @@ inline constexpr std::size_t kShortLine = kShortCopy - 2;
 // written in place, as bytes at any address: no copy of it is kept on the
 // stack, whose frame would then be aligned for it at the cost of a
 // register in every loop that copies.
-using Bytes32 = char __attribute__((vector_size(32), aligned(1), may_alias));
+// (A typedef: one compiler keeps the vector's own alignment for an alias
+// declared with `using`, and reads it with an aligned move.)
+typedef char Bytes32 __attribute__((vector_size(32), aligned(1), may_alias));
 [[gnu::always_inline]] inline void Copy32(char* to, const char* from) {
   *reinterpret_cast<Bytes32*>(to) = *reinterpret_cast<const Bytes32*>(from);
 }
