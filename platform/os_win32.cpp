@@ -269,6 +269,8 @@ Error CheckOutputHandle(Handle h) {
   return {};
 }
 
+namespace native {
+
 Error Truncate(Handle h, std::uint64_t length) {
   LARGE_INTEGER at;
   at.QuadPart = static_cast<LONGLONG>(length);
@@ -276,8 +278,6 @@ Error Truncate(Handle h, std::uint64_t length) {
     return LastError();
   return {};
 }
-
-namespace native {
 
 SystemName ToSystemName(const std::string& name) { return WideFromUtf8(name); }
 
