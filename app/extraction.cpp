@@ -10,7 +10,7 @@
 namespace app {
 namespace {
 
-using Mode = Extractor::Mode;
+using Mode = LineMode;
 using rt::BlockOutput;
 using rt::FindClassByte;
 using rt::kClassComma;
@@ -41,23 +41,9 @@ void SetUpLine(Extractor& ex, const OpenLineState& line) {
 
 void StartLine(Extractor& ex) {
   RunState& s = *ex.state;
-  ++s.InputCount;
-  switch (NextLineFate(s)) {
-    case LineFate::Skipped:
-      ++s.SkippedCount;
-      SetUpLine(ex, {Mode::PassLine, false, false});
-      return;
-    case LineFate::Unwritten:
-      ++s.UnwrittenCount;
-      SetUpLine(ex, {Mode::PassLine, false, false});
-      return;
-    case LineFate::NoWindow:
-      SetUpLine(ex, {Mode::PassLine, true, false});
-      return;
-    case LineFate::Cut:
-      SetUpLine(ex, {s.SkipItems == 0 ? Mode::Window : Mode::SkipItems, true, false});
-      return;
-  }
+  const LineFate fate = NextLineFate(s);
+  CountBegunLines(s, fate, 1);
+  SetUpLine(ex, BegunLine(s, fate));
 }
 
 // The one end of a line: a recorded line with bytes in its window gets its
@@ -65,7 +51,7 @@ void StartLine(Extractor& ex) {
 void EndLine(Extractor& ex, rt::ByteSink& out) {
   ex.mode = Mode::BetweenLines;
   if (!ex.recordLine) return;
-  if (ex.windowHasBytes) rt::SinkPut(out, "\r\n", 2);
+  if (ex.windowHasBytes) rt::SinkPutLineEnd(out);
   CountRecordedLines(*ex.state, 1, ex.windowHasBytes);
 }
 

@@ -10,7 +10,6 @@
 namespace app {
 namespace {
 
-using Mode = Extractor::Mode;
 using rt::BlockClasses;
 using rt::BlockOutput;
 
@@ -27,10 +26,10 @@ template <bool kHardware>
   std::int64_t lineEnds = 0;
   while (i < bc.chunks) {
     std::size_t count;
-    const rt::ChunkMasks* w = rt::ClassWindow(bc, i, &count);
+    const rt::ChunkMasks* m = rt::LoadedMasks(bc, i, &count);
     for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
-      const std::uint64_t eof = w[k].eof & keep;
-      const std::uint64_t lf = w[k].lf & keep & rt::BelowLowest(eof);
+      const std::uint64_t eof = m[k].eof & keep;
+      const std::uint64_t lf = m[k].lf & keep & rt::BelowLowest(eof);
       const unsigned n = rt::CountBits<kHardware>(lf);
       if (lineEnds + n >= limit)
         return {rt::ByteAt(bc, i, rt::NthBit(lf, limit - lineEnds)) + 1, limit, false, false};
@@ -74,14 +73,14 @@ template <bool kHardware>
   std::uint64_t ends = 0;    // ... and its line ends
   while (i <= last) {
     std::size_t count;
-    const rt::ChunkMasks* w = rt::ClassWindow(bc, i, &count);
+    const rt::ChunkMasks* m = rt::LoadedMasks(bc, i, &count);
     for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
-      std::uint64_t lf = w[k].lf & keep;
-      const std::uint64_t cr = w[k].cr & keep;
+      std::uint64_t lf = m[k].lf & keep;
+      const std::uint64_t cr = m[k].cr & keep;
       // Wrong: a 0x1A; a CR not followed by LF; a LF not after a CR; a CR
       // that starts a line (the line is empty).
       std::uint64_t wrong =
-          (w[k].eof & keep) | (((cr << 1) | afterCr) ^ lf) | (((lf << 1) | afterLf) & cr);
+          (m[k].eof & keep) | (((cr << 1) | afterCr) ^ lf) | (((lf << 1) | afterLf) & cr);
       afterCr = cr >> 63;
       afterLf = lf >> 63;
       // The bit past the block's last byte only says that byte is a CR.
@@ -137,64 +136,40 @@ struct CommaSelect {
   }
 };
 
-// The comma bits of the 64 bytes from `at`, a byte inside the masks the
-// window holds, with the chunk after it.
-inline std::uint64_t CommasFrom(const BlockClasses& bc, const char* at) {
-  const std::size_t k = static_cast<std::size_t>(at - rt::ByteAt(bc, bc.first, 0));
-  const unsigned bit = k % 64;
-  const rt::ChunkMasks* w = bc.window + k / 64;
-  return (w[0].comma >> bit) | (w[1].comma << 1 << (63 - bit));
-}
-
-// The position of the k-th comma of the n-byte line at `line` (k from 0),
-// or n when the line holds k or fewer: the line looked at 64 bytes at a
-// time, for a line too long for the 128 bits the short lines take.
-template <bool kHardware, bool kDeposit>
-std::int64_t CommaInLongLine(const BlockClasses& bc, const char* line, std::int64_t n,
-                             std::uint64_t k) {
-  for (std::int64_t from = 0; from < n; from += 64) {
-    const std::uint64_t m = CommasFrom(bc, line + from);
-    const unsigned c = rt::CountBits<kHardware>(m);
-    if (k < c) {
-      const std::int64_t pos = from + CommaSelect<kHardware, kDeposit>::In64(m, k);
-      return pos < n ? pos : n;
-    }
-    k -= c;
-  }
-  return n;
-}
-
-// Where the window of the n-byte line at `line` lies: [from, to), both
-// from the line's start, found in constant time whatever the items to skip
-// and to write. skipItems and lastComma count commas from the line's start
-// (lastComma 0: the window runs to the line's end).
-template <bool kHardware, bool kDeposit>
-[[gnu::always_inline]] inline void CutWindow(const BlockClasses& bc, const char* base,
-                                             const char* line, std::int64_t n,
-                                             std::uint64_t skipItems, std::uint64_t lastComma,
-                                             std::int64_t& from, std::int64_t& to) {
+// Where the window of an n-byte line lies: [from, to) from the line's
+// start, from <= to, found from the line's comma bits in constant time
+// whatever the items to skip and to write. `commasFrom(at)` gives the
+// comma bits of the 64 bytes from the line's byte `at`. A line shorter
+// than 128 bytes takes one select over the 128 bits from its start for each
+// edge; a longer one is looked at 64 bytes at a time. skipItems and
+// lastComma count commas from the line's start (lastComma 0: the window
+// runs to the line's end).
+template <bool kHardware, bool kDeposit, typename CommasFrom>
+[[gnu::always_inline]] inline void FindWindowEdges(CommasFrom commasFrom, std::int64_t n,
+                                                   std::uint64_t skipItems,
+                                                   std::uint64_t lastComma, std::int64_t& from,
+                                                   std::int64_t& to) {
   using Selector = CommaSelect<kHardware, kDeposit>;
-  from = 0;
-  to = n;
-  if (n < 128) [[likely]] {
-    const std::size_t rel = static_cast<std::size_t>(line - base);
-    const unsigned bit = rel % 64;
-    const rt::ChunkMasks* w = bc.window + rel / 64;
-    const std::uint64_t w1 = w[1].comma;
-    const std::uint64_t lo = (w[0].comma >> bit) | (w1 << 1 << (63 - bit));
-    const std::uint64_t hi = (w1 >> bit) | (w[2].comma << 1 << (63 - bit));
-    if (skipItems > 0) {
-      const std::int64_t c = Selector::In128(lo, hi, skipItems - 1);
-      from = (c < n ? c : n) + 1;
+  // The position of the k-th comma from the line's start (k from 0), or n.
+  auto commaAt = [&](std::uint64_t k) -> std::int64_t {
+    if (n < 128) [[likely]]
+      return std::min<std::int64_t>(Selector::In128(commasFrom(0), commasFrom(64), k), n);
+    for (std::int64_t at = 0; at < n; at += 64) {
+      const std::uint64_t m = commasFrom(at);
+      const unsigned c = rt::CountBits<kHardware>(m);
+      if (k < c) return std::min<std::int64_t>(at + Selector::In64(m, k), n);
+      k -= c;
     }
-    if (lastComma > 0) {
-      const std::int64_t c = Selector::In128(lo, hi, lastComma - 1);
-      to = c < n ? c : n;
-    }
-  } else {
-    if (skipItems > 0) from = CommaInLongLine<kHardware, kDeposit>(bc, line, n, skipItems - 1) + 1;
-    if (lastComma > 0) to = CommaInLongLine<kHardware, kDeposit>(bc, line, n, lastComma - 1);
-  }
+    return n;
+  };
+  from = skipItems > 0 ? std::min<std::int64_t>(commaAt(skipItems - 1) + 1, n) : 0;
+  to = lastComma > 0 ? commaAt(lastComma - 1) : n;
+}
+
+// The comma bits of the 64 bytes from byte `at` of a stretch whose chunks'
+// comma masks follow one another at `comma`.
+[[gnu::always_inline]] inline std::uint64_t CommasAt(const std::uint64_t* comma, std::size_t at) {
+  return rt::BitsFrom(comma[at / 64], comma[at / 64 + 1], at % 64);
 }
 
 // Cuts and writes the indexed lines k to stop - 1, the first starting at
@@ -218,8 +193,14 @@ template <bool kHardware, bool kDeposit, bool kCommas, bool kChecked>
     const bool crLf = lf != line && lf[-1] == rt::kCr;
     const std::int64_t n = (lf - line) - crLf;
     std::int64_t from = 0, to = n;
-    if constexpr (kCommas)
-      CutWindow<kHardware, kDeposit>(bc, base, line, n, skipItems, lastComma, from, to);
+    if constexpr (kCommas) {
+      const std::size_t rel = static_cast<std::size_t>(line - base);
+      auto commasFrom = [&](std::int64_t offset) {
+        const std::size_t byte = rel + static_cast<std::size_t>(offset);
+        return rt::BitsFrom(bc.masks[byte / 64].comma, bc.masks[byte / 64 + 1].comma, byte % 64);
+      };
+      FindWindowEdges<kHardware, kDeposit>(commasFrom, n, skipItems, lastComma, from, to);
+    }
     // Too few commas for the window's start put it past the line's end.
     const bool has = to > from;
     const char* const src = line + (has ? from : 0);
@@ -237,47 +218,6 @@ template <bool kHardware, bool kDeposit, bool kCommas, bool kChecked>
 
 // ---------------------------------------------------------------------------
 // Windows cut from the one-pass line index: the fast way for plain lines.
-
-// The 64 comma bits from byte `at` of a line window.
-[[gnu::always_inline]] inline std::uint64_t CommasAt(const std::uint64_t* comma, std::size_t at) {
-  __extension__ typedef unsigned __int128 Pair;
-  const std::size_t i = at / 64;
-  // One double shift: the count is below 64.
-  return static_cast<std::uint64_t>(((Pair{comma[i + 1]} << 64) | comma[i]) >> (at % 64));
-}
-
-// The window's edges of the n-byte line at byte `line` of a line window
-// whose 64 bytes from its start do not hold the commas asked for: [from,
-// to) from the line's start, from <= to. skipItems and lastComma as in
-// CutWindow.
-template <bool kHardware, bool kDeposit>
-[[gnu::always_inline]] inline void EdgesOfLongerLine(const std::uint64_t* comma,
-                                                     std::uint32_t line, std::int64_t n,
-                                                     std::uint64_t skipItems,
-                                                     std::uint64_t lastComma, std::int64_t& from,
-                                                     std::int64_t& to) {
-  using Selector = CommaSelect<kHardware, kDeposit>;
-  if (n < 128) {
-    // The 128 bits from the line's start hold all of it: one select each.
-    const std::uint64_t lo = CommasAt(comma, line), hi = CommasAt(comma, line + 64);
-    if (skipItems > 0)
-      from = std::min<std::int64_t>(Selector::In128(lo, hi, skipItems - 1) + 1, n);
-    to = lastComma > 0 ? std::min<std::int64_t>(Selector::In128(lo, hi, lastComma - 1), n) : n;
-    return;
-  }
-  // The position of the k-th comma from the line's start, or n.
-  auto commaAt = [&](std::uint64_t k) -> std::int64_t {
-    for (std::int64_t at = 0; at < n; at += 64) {
-      const std::uint64_t m = CommasAt(comma, line + static_cast<std::uint32_t>(at));
-      const unsigned c = rt::CountBits<kHardware>(m);
-      if (k < c) return std::min<std::int64_t>(at + Selector::In64(m, k), n);
-      k -= c;
-    }
-    return n;
-  };
-  from = skipItems > 0 ? std::min<std::int64_t>(commaAt(skipItems - 1) + 1, n) : 0;
-  to = lastComma > 0 ? commaAt(lastComma - 1) : n;
-}
 
 struct CutLines {
   char* at;              // the buffer's fill after them
@@ -306,14 +246,14 @@ struct WindowCommas {
   static std::uint64_t BitFor(std::uint64_t c) { return std::uint64_t{c < 64} << (c & 63); }
 };
 
-// Where the cut of a line window's lines stands.
+// Where the cut of a line batch's lines stands.
 struct CutPlace {
   const std::uint32_t* end;  // the next line's end in the index
   std::uint32_t line;        // and its start
   CutLines cut;
 };
 
-// The fast way through a line window: from `place`, the lines whose
+// The fast way through a line batch: from `place`, the lines whose
 // windows hold bytes, lie in the 64 bits from their start and go out as
 // one short copy with their CR LF; stops at the first other line, or after
 // the last.
@@ -327,12 +267,12 @@ struct CutPlace {
 // moves on by the window's size and 2. The loops call nothing, so that
 // their values stay in registers.
 template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
-[[gnu::always_inline]] inline void CutFastLines(const rt::LineWindow& w, CutPlace& place,
+[[gnu::always_inline]] inline void CutFastLines(const rt::LineBatch& batch, CutPlace& place,
                                                 const WindowCommas& c) {
   using Selector = CommaSelect<kHardware, kDeposit>;
-  const char* const base = w.base;
-  const std::uint64_t* const comma = w.comma;
-  const std::uint32_t* const last = w.at + w.lines.count;
+  const char* const base = batch.base;
+  const std::uint64_t* const comma = batch.comma;
+  const std::uint32_t* const last = batch.at + batch.lines.count;
   [[maybe_unused]] const std::uint64_t skipItems = c.skipItems, lastComma = c.lastComma;
   [[maybe_unused]] const std::uint64_t need = c.need, skipBit = c.skipBit, needBit = c.needBit;
   [[maybe_unused]] const std::uint64_t edgeBits = skipBit | needBit;
@@ -379,9 +319,7 @@ template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
         if (size == 0) [[unlikely]]
           break;
         rt::Copy64(at, base + line + from);
-        // CR LF and two bytes that the next window or nothing takes.
-        std::memcpy(at + size, "\r\n\r\n", 4);
-        at += size + 2;
+        at = rt::PutLineEnd(at, size);
         crLfs += base[lf - 1] == rt::kCr;  // the line has a byte: to < length
         line = lf + 1;
       }
@@ -400,8 +338,7 @@ template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
         const std::size_t size = rt::LowestBitOr64<true>(atLast);
         if (atLast == 0 || size == 0 || from + size >= lf) break;
         rt::Copy64(at, base + from);
-        std::memcpy(at + size, "\r\n", 2);
-        at += size + 2;
+        at = rt::PutLineEnd(at, size);
         crLfs += base[lf - 1] == rt::kCr;
         line = lf + 1;
         ++end;
@@ -439,8 +376,7 @@ template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
         rt::Copy32(at, src);
       else
         rt::ShortCopy(at, src, size);
-      std::memcpy(at + size, "\r\n\r\n", 4);
-      at += size + 2;
+      at = rt::PutLineEnd(at, size);
       crLfs += crLf;
       line = lf + 1;
     }
@@ -453,69 +389,74 @@ template <bool kHardware, bool kDeposit, bool kSkip, bool kLast>
 }
 
 template <bool kHardware, bool kDeposit>
-[[gnu::always_inline]] inline void CutFastLinesWith(const rt::LineWindow& w, CutPlace& place,
+[[gnu::always_inline]] inline void CutFastLinesWith(const rt::LineBatch& batch, CutPlace& place,
                                                     const WindowCommas& c) {
   if (c.lastComma > 0) {
-    if (c.skipItems > 0) return CutFastLines<kHardware, kDeposit, true, true>(w, place, c);
-    return CutFastLines<kHardware, kDeposit, false, true>(w, place, c);
+    if (c.skipItems > 0) return CutFastLines<kHardware, kDeposit, true, true>(batch, place, c);
+    return CutFastLines<kHardware, kDeposit, false, true>(batch, place, c);
   }
-  if (c.skipItems > 0) return CutFastLines<kHardware, kDeposit, true, false>(w, place, c);
-  return CutFastLines<kHardware, kDeposit, false, false>(w, place, c);
+  if (c.skipItems > 0) return CutFastLines<kHardware, kDeposit, true, false>(batch, place, c);
+  return CutFastLines<kHardware, kDeposit, false, false>(batch, place, c);
 }
 
 // The fast loops compiled for each way of counting and selecting bits.
-[[gnu::noinline]] void CutFastLinesPortable(const rt::LineWindow& w, CutPlace& place,
+[[gnu::noinline]] void CutFastLinesPortable(const rt::LineBatch& batch, CutPlace& place,
                                             const WindowCommas& c) {
-  CutFastLinesWith<false, false>(w, place, c);
+  CutFastLinesWith<false, false>(batch, place, c);
 }
 
-[[gnu::noinline]] RT_HARDWARE_BIT_COUNT void CutFastLinesCounting(const rt::LineWindow& w,
+[[gnu::noinline]] RT_HARDWARE_BIT_COUNT void CutFastLinesCounting(const rt::LineBatch& batch,
                                                                   CutPlace& place,
                                                                   const WindowCommas& c) {
-  CutFastLinesWith<true, false>(w, place, c);
+  CutFastLinesWith<true, false>(batch, place, c);
 }
 
-[[gnu::noinline]] RT_BIT_DEPOSIT void CutFastLinesDepositing(const rt::LineWindow& w,
+[[gnu::noinline]] RT_BIT_DEPOSIT void CutFastLinesDepositing(const rt::LineBatch& batch,
                                                              CutPlace& place,
                                                              const WindowCommas& c) {
-  CutFastLinesWith<true, true>(w, place, c);
+  CutFastLinesWith<true, true>(batch, place, c);
 }
 
-// Cuts and writes the lines k to the last of a line window, the first
+// Cuts and writes the lines k to the last of a line batch, the first
 // starting at byte `line` of it, and returns what they came to: the fast
 // loops, and between their runs the lines they leave, one at a time.
 template <bool kHardware, bool kDeposit>
-[[gnu::always_inline]] inline CutLines CutWindowLines(const rt::LineWindow& w, std::size_t k,
+[[gnu::always_inline]] inline CutLines CutBatchLines(const rt::LineBatch& batch, std::size_t k,
                                                       std::uint32_t line, char* at,
                                                       std::uint64_t skipItems,
                                                       std::uint64_t lastComma) {
-  const char* const base = w.base;
-  const std::uint32_t* const last = w.at + w.lines.count;
+  const char* const base = batch.base;
+  const std::uint32_t* const last = batch.at + batch.lines.count;
   const WindowCommas c(skipItems, lastComma);
-  CutPlace place{w.at + k, line, {at, 0, 0}};
+  CutPlace place{batch.at + k, line, {at, 0, 0}};
   for (;;) {
     if constexpr (kDeposit)
-      CutFastLinesDepositing(w, place, c);
+      CutFastLinesDepositing(batch, place, c);
     else if constexpr (kHardware)
-      CutFastLinesCounting(w, place, c);
+      CutFastLinesCounting(batch, place, c);
     else
-      CutFastLinesPortable(w, place, c);
+      CutFastLinesPortable(batch, place, c);
     if (place.end == last) return place.cut;
     // A line whose window lies further on, runs to its end, or is longer.
     const std::uint32_t lf = *place.end;
     const unsigned crLf = base[static_cast<std::ptrdiff_t>(lf) - 1] == rt::kCr;
     const std::int64_t n = static_cast<std::int64_t>(lf) - place.line - crLf;
     std::int64_t from = 0, to = n;
-    if (skipItems > 0 || lastComma > 0)
-      EdgesOfLongerLine<kHardware, kDeposit>(w.comma, place.line, n, skipItems, lastComma, from, to);
+    if (skipItems > 0 || lastComma > 0) {
+      const std::uint32_t start = place.line;
+      auto commasFrom = [&](std::int64_t offset) {
+        return CommasAt(batch.comma, start + static_cast<std::size_t>(offset));
+      };
+      FindWindowEdges<kHardware, kDeposit>(commasFrom, n, skipItems, lastComma, from, to);
+    }
     const std::size_t size = static_cast<std::size_t>(to - from);
     CutLines& cut = place.cut;
     if (size <= rt::kShortCopy)
       rt::ShortCopy(cut.at, base + place.line + from, size);
     else
       std::memcpy(cut.at, base + place.line + from, size);
-    std::memcpy(cut.at + size, "\r\n", 2);
-    cut.at += size != 0 ? size + 2 : 0;
+    char* const lineEnd = rt::PutLineEnd(cut.at, size);
+    cut.at = size != 0 ? lineEnd : cut.at;
     cut.written += size != 0;
     cut.crLfs += crLf;
     place.line = lf + 1;
@@ -523,41 +464,41 @@ template <bool kHardware, bool kDeposit>
   }
 }
 
-// The lines of the line window from p, cut and written when they are all
+// The lines of the line batch from p, cut and written when they are all
 // plain, at most `room` of them and the short copies have room; returns
-// the lines taken (0: none, the window is left to the masks' index) and
+// the lines taken (0: none, the batch is left to the masks' index) and
 // adds the lines written to `written`, and moves p and the buffer's fill
 // `at` on.
 template <bool kHardware, bool kDeposit>
-[[gnu::always_inline]] inline std::int64_t TakeWindowLines(BlockClasses& bc,
-                                                          rt::LineWindow& w, const char*& p,
+[[gnu::always_inline]] inline std::int64_t TakeBatchLines(BlockClasses& bc,
+                                                          rt::LineBatch& batch, const char*& p,
                                                           char*& at, const BlockOutput& out,
                                                           std::int64_t room,
                                                           std::uint64_t skipItems,
                                                           std::uint64_t lastComma,
                                                           std::int64_t& written) {
   // Short copies read up to kShortCopy bytes from a window's start: the
-  // window takes the lines that end before the last place they may read.
+  // batch takes the lines that end before the last place they may read.
   // They write up to kShortCopy bytes from where each goes, and a line's
-  // window and CR LF take at most twice its bytes: the window takes the
+  // window and line end take at most twice its bytes: the batch takes the
   // lines that the buffer has room for, as far as that goes.
   const char* const lastFrom = out.LastShortFrom();
   char* const lastTo = out.LastShortTo();
   if (lastFrom == nullptr || lastTo == nullptr || p >= lastFrom || at >= lastTo) return 0;
   const std::size_t fits = static_cast<std::size_t>(lastTo - at) / 2;
-  rt::IndexLineWindow(bc, p, static_cast<std::size_t>(lastFrom - p) > fits ? p + fits : lastFrom, w);
-  const std::size_t count = w.lines.count;
-  const std::uint32_t line = static_cast<std::uint32_t>(p - w.base);
+  rt::IndexLineBatch(bc, p, static_cast<std::size_t>(lastFrom - p) > fits ? p + fits : lastFrom, batch);
+  const std::size_t count = batch.lines.count;
+  const std::uint32_t line = static_cast<std::uint32_t>(p - batch.base);
   std::size_t k = 0;
-  while (k < count && w.at[k] < line) ++k;  // the ends of lines before p
+  while (k < count && batch.at[k] < line) ++k;  // the ends of lines before p
   if (k == count || static_cast<std::int64_t>(count - k) > room) return 0;
-  const char* const spanEnd = w.base + w.at[count - 1] + 1;
+  const char* const spanEnd = batch.base + batch.at[count - 1] + 1;
   if ((spanEnd - p) + static_cast<std::ptrdiff_t>(count - k) > lastTo - at) return 0;
   const CutLines cut =
-      CutWindowLines<kHardware, kDeposit>(w, k, line, at, skipItems, lastComma);
-  if (!rt::PlainLines(w, p, cut.crLfs)) {
+      CutBatchLines<kHardware, kDeposit>(batch, k, line, at, skipItems, lastComma);
+  if (!rt::PlainLines(batch, p, cut.crLfs)) {
     // What was written is dropped; these lines go by the masks.
-    bc.notPlainBefore = w.end;
+    bc.notPlainBefore = batch.end;
     return 0;
   }
   at = cut.at;
@@ -570,7 +511,7 @@ template <bool kHardware, bool kDeposit>
 // line that is not plain (see rt::IndexLineEnds) and up to the line limit.
 // Returns where it stopped.
 //
-// Plain lines are taken a line window at a time (see CutWindowLines):
+// Plain lines are taken a line batch at a time (see CutBatchLines):
 // their ends and commas found in one pass over their bytes, each line cut
 // on its own, and only then known to be plain, from the count of their CRs
 // and 0x1As. Where they are not, or a window would pass the line limit or
@@ -592,12 +533,12 @@ template <bool kHardware, bool kDeposit>
   const std::int64_t room = LinesBeforeLimit(s);
   std::int64_t taken = 0, written = 0;
   rt::LineEndIndex index;
-  rt::LineWindow window;
+  rt::LineBatch batch;
   while (p < end && written < room) {
     // An empty line at the block's start has no byte before its LF to read.
     if (p >= bc.notPlainBefore && (p != bc.begin || *p != rt::kLf)) {
-      const std::int64_t t = TakeWindowLines<kHardware, kDeposit>(
-          bc, window, p, at, out, room - written, skipItems, lastComma, written);
+      const std::int64_t t = TakeBatchLines<kHardware, kDeposit>(
+          bc, batch, p, at, out, room - written, skipItems, lastComma, written);
       taken += t;
       if (t > 0) continue;
     }
@@ -613,14 +554,14 @@ template <bool kHardware, bool kDeposit>
       const char* const spanEnd = index.base + index.at[stop - 1] + 1;
       const bool roomy = lastFrom != nullptr && lastTo != nullptr && spanEnd <= lastFrom &&
                          (spanEnd - p) + static_cast<std::ptrdiff_t>(stop - k) <= lastTo - at;
-      std::int64_t w;
+      std::int64_t cut;
       if (roomy && commas) [[likely]]
-        w = CutIndexedLines<kHardware, kDeposit, true, false>(bc, index, k, stop, p, at, out, skipItems, lastComma);
+        cut = CutIndexedLines<kHardware, kDeposit, true, false>(bc, index, k, stop, p, at, out, skipItems, lastComma);
       else if (roomy)
-        w = CutIndexedLines<kHardware, kDeposit, false, false>(bc, index, k, stop, p, at, out, skipItems, lastComma);
+        cut = CutIndexedLines<kHardware, kDeposit, false, false>(bc, index, k, stop, p, at, out, skipItems, lastComma);
       else
-        w = CutIndexedLines<kHardware, kDeposit, true, true>(bc, index, k, stop, p, at, out, skipItems, lastComma);
-      written += w;
+        cut = CutIndexedLines<kHardware, kDeposit, true, true>(bc, index, k, stop, p, at, out, skipItems, lastComma);
+      written += cut;
       k = stop;
       if (written >= room) break;
     }
@@ -628,7 +569,7 @@ template <bool kHardware, bool kDeposit>
     if (k < count || !index.plainToEnd) break;
   }
   out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
-  s.InputCount += taken;
+  CountBegunLines(s, LineFate::Cut, taken);
   CountRecordedLines(s, taken, written);
   return p;
 }
@@ -698,25 +639,24 @@ struct QuotedView {
 };
 
 template <typename Bits, std::uint64_t rt::QuotedChunkMasks::*kMask>
-[[gnu::always_inline]] inline Bits ViewOf(const rt::QuotedChunkMasks* w, unsigned bit) {
-  const std::uint64_t a = w[0].*kMask, b = w[1].*kMask;
-  const std::uint64_t lo = (a >> bit) | (b << 1 << (63 - bit));
+[[gnu::always_inline]] inline Bits ViewOf(const rt::QuotedChunkMasks* m, unsigned bit) {
+  const std::uint64_t lo = rt::BitsFrom(m[0].*kMask, m[1].*kMask, bit);
   if constexpr (sizeof(Bits) == 8) {
     return lo;
   } else {
-    return Join(lo, (b >> bit) | ((w[2].*kMask) << 1 << (63 - bit)));
+    return Join(lo, rt::BitsFrom(m[1].*kMask, m[2].*kMask, bit));
   }
 }
 
 template <typename Bits>
-[[gnu::always_inline]] inline QuotedView<Bits> ViewAt(const rt::QuotedChunkMasks* w,
+[[gnu::always_inline]] inline QuotedView<Bits> ViewAt(const rt::QuotedChunkMasks* m,
                                                       std::size_t rel, bool anyEof) {
   using M = rt::QuotedChunkMasks;
   const unsigned bit = rel % 64;
-  w += rel / 64;
-  return {ViewOf<Bits, &M::quote>(w, bit), ViewOf<Bits, &M::lf>(w, bit),
-          ViewOf<Bits, &M::cr>(w, bit), ViewOf<Bits, &M::comma>(w, bit),
-          anyEof ? ViewOf<Bits, &M::eof>(w, bit) : Bits{0}};
+  m += rel / 64;
+  return {ViewOf<Bits, &M::quote>(m, bit), ViewOf<Bits, &M::lf>(m, bit),
+          ViewOf<Bits, &M::cr>(m, bit), ViewOf<Bits, &M::comma>(m, bit),
+          anyEof ? ViewOf<Bits, &M::eof>(m, bit) : Bits{0}};
 }
 
 enum class QuotedCut { Taken, Longer, ByteByByte };
@@ -728,7 +668,6 @@ template <bool kHardware, bool kDeposit, typename Bits>
 [[gnu::always_inline]] inline QuotedCut CutQuotedRecord(RunState& s, const char*& p,
                                                         BlockOutput& out,
                                                         const QuotedView<Bits>& v) {
-  using Selector = CommaSelect<kHardware, kDeposit>;
   const Bits inside = PrefixParityOf<kHardware>(v.quote);
   const Bits lf = v.lf & ~inside;
   if (lf == 0) return QuotedCut::Longer;
@@ -743,43 +682,23 @@ template <bool kHardware, bool kDeposit, typename Bits>
   const Bits wrong = (v.eof & (record | lineEnd)) | (cr ^ crLf) |
                      (opening & ~(((comma | closing) << 1) | 1));
   if (wrong != 0) return QuotedCut::ByteByByte;
-  ++s.InputCount;
-  switch (NextLineFate(s)) {
-    case LineFate::Skipped:
-      ++s.SkippedCount;
-      break;
-    case LineFate::Unwritten:
-      ++s.UnwrittenCount;
-      break;
-    case LineFate::NoWindow:
-      CountRecordedLines(s, 1, 0);
-      break;
-    case LineFate::Cut: {
-      const std::int64_t n = e - (crLf != 0);
-      auto select = [&](std::uint64_t k) -> std::int64_t {
-        if constexpr (sizeof(Bits) == 8) {
-          return Selector::In64(comma, k);
-        } else {
-          return Selector::In128(static_cast<std::uint64_t>(comma),
-                                 static_cast<std::uint64_t>(comma >> 64), k);
-        }
-      };
-      std::int64_t from = 0, to = n;
-      if (s.SkipItems > 0) {
-        const std::int64_t c = select(static_cast<std::uint64_t>(s.SkipItems) - 1);
-        from = (c < n ? c : n) + 1;
-      }
-      if (s.OutputItems > 0) {
-        const std::int64_t c = select(static_cast<std::uint64_t>(s.SkipItems) +
-                                      static_cast<std::uint64_t>(s.OutputItems) - 1);
-        to = c < n ? c : n;
-      }
-      const bool has = to > from;
-      if (has) out.PutLine(p + from, p + to);
-      CountRecordedLines(s, 1, has);
-      break;
-    }
+  const LineFate fate = NextLineFate(s);
+  CountBegunLines(s, fate, 1);
+  bool has = false;
+  if (fate == LineFate::Cut) {
+    auto commasFrom = [&](std::int64_t at) -> std::uint64_t {
+      if constexpr (sizeof(Bits) == 8) return at == 0 ? comma : 0;
+      else return static_cast<std::uint64_t>(comma >> at);
+    };
+    const std::uint64_t skipItems = static_cast<std::uint64_t>(s.SkipItems);
+    const std::uint64_t lastComma =
+        s.OutputItems > 0 ? skipItems + static_cast<std::uint64_t>(s.OutputItems) : 0;
+    std::int64_t from, to;
+    FindWindowEdges<kHardware, kDeposit>(commasFrom, e - (crLf != 0), skipItems, lastComma, from, to);
+    has = to > from;
+    if (has) out.PutLine(p + from, p + to);
   }
+  if (BegunLine(s, fate).recordLine) CountRecordedLines(s, 1, has);
   p += e + 1;
   return QuotedCut::Taken;
 }
@@ -790,7 +709,7 @@ template <bool kHardware, bool kDeposit>
                                                                 rt::ClassifyQuotedFn classify) {
   using M = rt::QuotedChunkMasks;
   constexpr std::size_t kChunks = 64;  // worked out at a time, at most
-  M w[kChunks + 2];
+  M masks[kChunks + 2];
   const char* const end = out.end;
   // The first masks cover the first record only, and each load after
   // doubles: where records that must go byte by byte come often, every
@@ -802,18 +721,18 @@ template <bool kHardware, bool kDeposit>
     // while its 128 bytes lie inside. Most records end in their first 64.
     const std::size_t chunks = std::min<std::size_t>(want, static_cast<std::size_t>(end - p) / 64);
     if (chunks < 2) break;
-    classify(p, chunks, w);
-    w[chunks] = w[chunks + 1] = M{0, 0, 0, 0, 0};
+    classify(p, chunks, masks);
+    masks[chunks] = masks[chunks + 1] = M{0, 0, 0, 0, 0};
     std::uint64_t eofs = 0;
-    for (std::size_t i = 0; i < chunks; ++i) eofs |= w[i].eof;
+    for (std::size_t i = 0; i < chunks; ++i) eofs |= masks[i].eof;
     const bool anyEof = eofs != 0;
     const char* const base = p;
     const std::size_t last = chunks * 64 - 128;  // the last record start the masks hold
     while (static_cast<std::size_t>(p - base) <= last) {
       const std::size_t rel = static_cast<std::size_t>(p - base);
-      QuotedCut cut = CutQuotedRecord<kHardware, kDeposit>(s, p, out, ViewAt<std::uint64_t>(w, rel, anyEof));
+      QuotedCut cut = CutQuotedRecord<kHardware, kDeposit>(s, p, out, ViewAt<std::uint64_t>(masks, rel, anyEof));
       if (cut == QuotedCut::Longer)
-        cut = CutQuotedRecord<kHardware, kDeposit>(s, p, out, ViewAt<Bits128>(w, rel, anyEof));
+        cut = CutQuotedRecord<kHardware, kDeposit>(s, p, out, ViewAt<Bits128>(masks, rel, anyEof));
       if (cut != QuotedCut::Taken) return p;
     }
   }
@@ -832,13 +751,6 @@ RT_BIT_DEPOSIT const char* TakeQuotedRecordsDepositing(RunState& s, const char* 
   return TakeQuotedRecordsWith<true, true>(s, p, out, classify);
 }
 
-// Lines passed over, each counted into InputCount and, by the caller, into
-// the count of its kind; a line left open writes nothing more.
-LaneOutcome Passed(RunState& s, const PassedLines& t, bool recorded) {
-  s.InputCount += t.lines;
-  return {t.stop, t.ended, t.lineOpen, {Mode::PassLine, recorded, false}};
-}
-
 }  // namespace
 
 PassedLines TakeUnchangedLines(BlockClasses& bc, const char* p, std::int64_t limit) {
@@ -847,39 +759,30 @@ PassedLines TakeUnchangedLines(BlockClasses& bc, const char* p, std::int64_t lim
 }
 
 LaneOutcome TakeLines(RunState& s, BlockClasses& bc, const char* p, BlockOutput& out) {
-  switch (NextLineFate(s)) {
-    case LineFate::Skipped: {
-      const PassedLines t = PassLines(bc, p, s.SkipLines - s.SkippedCount);
-      s.SkippedCount += t.lines;
-      return Passed(s, t, false);
-    }
-    case LineFate::Unwritten: {
-      const PassedLines t = PassLines(bc, p, kNoLimit);
-      s.UnwrittenCount += t.lines;
-      return Passed(s, t, false);
-    }
-    case LineFate::NoWindow: {
-      // Every line is recorded empty, and since none is written, the line
-      // limit never comes into play. A line left open is counted at its end.
-      const PassedLines t = PassLines(bc, p, kNoLimit);
-      CountRecordedLines(s, t.lineOpen ? t.lines - 1 : t.lines, 0);
-      return Passed(s, t, true);
-    }
-    case LineFate::Cut:
-      break;
+  const LineFate fate = NextLineFate(s);
+  if (fate != LineFate::Cut) {
+    // Lines passed over: the skipped ones up to the last to skip; the
+    // others, none of which is written, to the block's end (the line limit
+    // never comes into play). A line left open is counted at its end.
+    const std::int64_t limit = fate == LineFate::Skipped ? s.SkipLines - s.SkippedCount : kNoLimit;
+    const PassedLines t = PassLines(bc, p, limit);
+    CountBegunLines(s, fate, t.lines);
+    const OpenLineState open = BegunLine(s, fate);
+    if (open.recordLine) CountRecordedLines(s, t.lineOpen ? t.lines - 1 : t.lines, 0);
+    return {t.stop, t.ended, t.lineOpen, open};
   }
   if (s.SkipItems == 0 && s.OutputItems <= 0) {
     const PassedLines t = TakeUnchangedLines(bc, p, LinesBeforeLimit(s));
     if (t.stop != p) {
       out.Put(p, t.stop);
-      s.InputCount += t.lines;
+      CountBegunLines(s, LineFate::Cut, t.lines);
       const std::int64_t ended = t.lineOpen ? t.lines - 1 : t.lines;
       CountRecordedLines(s, ended, ended);
       // A line left open has bytes written and is written at its end.
-      return {t.stop, false, t.lineOpen, {Mode::Window, true, true}};
+      return {t.stop, false, t.lineOpen, {LineMode::Window, true, true}};
     }
   }
-  return {TakeIndexedLines(s, bc, p, out), false, false, {Mode::BetweenLines, false, false}};
+  return {TakeIndexedLines(s, bc, p, out), false, false, {LineMode::BetweenLines, false, false}};
 }
 
 PassedLines PassLines(BlockClasses& bc, const char* p, std::int64_t limit) {

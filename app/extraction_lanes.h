@@ -11,21 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/extraction.h"
+#include "app/line_rules.h"
 #include "app/run_state.h"
 #include "runtime/block_masks.h"
 #include "runtime/byte_sink.h"
 #include "runtime/textfile.h"
 
 namespace app {
-
-// How a line is left when it has begun: what the line machine does with
-// its bytes until its end.
-struct OpenLineState {
-  Extractor::Mode mode;
-  bool recordLine;      // its end writes it or counts it invalid
-  bool windowHasBytes;  // a byte of its window is written already
-};
 
 // Lines taken whole by the line rules, many in one pass over the masks.
 struct PassedLines {

@@ -14,10 +14,10 @@ template <bool kHardware>
   index.plainToEnd = false;
   std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
   for (std::size_t k = i - bc.first; k < bc.loaded; ++k, keep = ~std::uint64_t{0}) {
-    const ChunkMasks& m = bc.window[k];
+    const ChunkMasks& m = bc.masks[k];
     // Not plain: a 0x1A, or a CR whose next byte is no LF (the next chunk's
     // first byte for the chunk's last bit; nothing past the block's end).
-    const std::uint64_t lfAfter = (m.lf >> 1) | (bc.window[k + 1].lf << 63);
+    const std::uint64_t lfAfter = (m.lf >> 1) | (bc.masks[k + 1].lf << 63);
     const std::uint64_t wrong = (m.eof | (m.cr & ~lfAfter)) & keep;
     std::uint64_t lf = m.lf & keep;
     if (wrong != 0) {
@@ -69,7 +69,7 @@ void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool
 
 void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
   const std::size_t left = bc.chunks - i;
-  const std::size_t count = left < BlockClasses::kWindow ? left : BlockClasses::kWindow;
+  const std::size_t count = left < BlockClasses::kLoadChunks ? left : BlockClasses::kLoadChunks;
   // With the chunk after, if any. The one after that is left without
   // classes: only the 128 bits from a line's start read it, for a line that
   // ends before it.
@@ -77,13 +77,13 @@ void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
   const std::size_t whole = bc.size / 64;  // chunks that lie wholly inside
   const std::size_t inside = i + want <= whole ? want : whole - i;
   const ClassifyFn classify = ClassifierFor(bc.classifier, bc.commas);
-  classify(bc.begin + i * 64, inside, bc.window);
+  classify(bc.begin + i * 64, inside, bc.masks);
   if (inside < want) {  // the short last chunk, padded with bytes of no class
     alignas(64) char tail[64] = {};
     std::memcpy(tail, bc.begin + whole * 64, bc.size - whole * 64);
-    classify(tail, 1, bc.window + inside);
+    classify(tail, 1, bc.masks + inside);
   }
-  for (std::size_t k = want; k < count + 2; ++k) bc.window[k] = ChunkMasks{0, 0, 0, 0};  // past the block
+  for (std::size_t k = want; k < count + 2; ++k) bc.masks[k] = ChunkMasks{0, 0, 0, 0};  // past the block
   bc.first = i;
   bc.loaded = count;
 }
@@ -93,15 +93,15 @@ void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index) {
   IndexLineEndsWith<false>(bc, p, index);
 }
 
-void IndexLineWindow(const BlockClasses& bc, const char* p, const char* limit, LineWindow& w) {
+void IndexLineBatch(const BlockClasses& bc, const char* p, const char* limit, LineBatch& batch) {
   const std::size_t i = ChunkOf(bc, p);
-  w.base = ByteAt(bc, i, 0);
+  batch.base = ByteAt(bc, i, 0);
   const char* const stop = std::min(limit, bc.end);
   const std::size_t whole = stop > bc.begin ? static_cast<std::size_t>(stop - bc.begin) / 64 : 0;
-  const std::size_t chunks = i < whole ? std::min(whole - i, LineWindow::kChunks) : 0;
-  w.end = w.base + chunks * 64;
-  w.lines = ChunkIndexerFor(bc.classifier, bc.commas)(w.base, chunks, w.at, w.comma);
-  w.comma[chunks] = w.comma[chunks + 1] = w.comma[chunks + 2] = 0;
+  const std::size_t chunks = i < whole ? std::min(whole - i, LineBatch::kChunks) : 0;
+  batch.end = batch.base + chunks * 64;
+  batch.lines = ChunkIndexerFor(bc.classifier, bc.commas)(batch.base, chunks, batch.at, batch.comma);
+  batch.comma[chunks] = batch.comma[chunks + 1] = batch.comma[chunks + 2] = 0;
 }
 
 }  // namespace rt

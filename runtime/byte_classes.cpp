@@ -227,7 +227,7 @@ __attribute__((target("avx2,popcnt,bmi"))) ChunkLines IndexChunksAvx2(const char
 
 // AVX2 for the classifier, and the bit instructions that every processor
 // with AVX2 has (bit count, trailing-zero count, lowest-bit clear,
-// carry-less multiply), for the line index, the windows and the quotes.
+// carry-less multiply), for the line index, the item windows and the quotes.
 bool CpuHasAvx2() {
   static const bool has = [] {
     __builtin_cpu_init();

@@ -9,8 +9,11 @@
 // bits of the masks are counted and selected by the code that reads them:
 // by the processor's own instructions (bit count, lowest-bit clear, and
 // the bit deposit where it is fast) or by plain arithmetic. This module is
-// the only place that knows about vector instructions and the processor's
-// features: its users see masks, pointers and that choice.
+// the only place that names the processor's instructions and asks which
+// of them it has: its users see masks, pointers, that choice, and the
+// attributes that compile a function for it (RT_HARDWARE_BIT_COUNT,
+// RT_BIT_DEPOSIT). The short copies (runtime/byte_sink.h) move the
+// compiler's own vectors, which every target compiles.
 #ifndef ROWPLUCK_RUNTIME_BYTE_CLASSES_H
 #define ROWPLUCK_RUNTIME_BYTE_CLASSES_H
 
@@ -18,6 +21,10 @@
 #include <cstdint>
 
 #include "runtime/bytes.h"
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 namespace rt {
 
@@ -116,6 +123,98 @@ template <unsigned kSet>
 inline std::uint64_t ClassBits(const ChunkMasks& m) {
   return ((kSet & kClassLf) ? m.lf : 0) | ((kSet & kClassCr) ? m.cr : 0) |
          ((kSet & kClassEof) ? m.eof : 0) | ((kSet & kClassComma) ? m.comma : 0);
+}
+
+// ---------------------------------------------------------------------------
+// The bit helpers that may use the processor's own instructions: each in
+// plain C++ too, and chosen by the code that calls it, which is compiled
+// for them (see RT_HARDWARE_BIT_COUNT and RT_BIT_DEPOSIT below).
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// As SelectBitByBytes, by the processor's deposit instruction: only in code
+// compiled for it (see RT_BIT_DEPOSIT) and run where it is fast.
+__attribute__((target("bmi,bmi2"))) inline unsigned SelectBitDeposit(std::uint64_t m,
+                                                                    std::uint64_t k) {
+  // No bit to deposit for k of 64 and more, and the count of trailing
+  // zeros of 0 is 64: no test on the way.
+  const std::uint64_t one = std::uint64_t{k < 64} << (k & 63);
+  return static_cast<unsigned>(_tzcnt_u64(_pdep_u64(one, m)));
+}
+#endif
+
+// The lowest set bit's position, 64 for 0. With kHardware, the
+// processor's trailing-zero count, which gives 64 for 0 by itself.
+template <bool kHardware = false>
+[[gnu::always_inline]] inline std::uint64_t LowestBitOr64(std::uint64_t m) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  if constexpr (kHardware) return __builtin_ia32_tzcnt_u64(m);
+#endif
+  return m != 0 ? LowestBit(m) : 64u;
+}
+
+// Writes base + the position of every set bit of m, lowest first, from
+// `out`, and returns the end of what it wrote. Each is the lowest bit
+// left, which is then cleared; a mask of the usual lines holds one or two,
+// written with no test: two entries past the last are written but not
+// counted.
+template <bool kHardware = false>
+[[gnu::always_inline]] inline std::uint32_t* PutBitPositions(std::uint32_t* out, std::uint32_t base,
+                                                             std::uint64_t m) {
+  out[0] = base + static_cast<std::uint32_t>(LowestBitOr64<kHardware>(m));
+  const std::uint64_t rest = m & (m - 1);
+  out[1] = base + static_cast<std::uint32_t>(LowestBitOr64<kHardware>(rest));
+  const unsigned count = CountBits<kHardware>(m);
+  if (count > 2) [[unlikely]] {
+    m = rest;
+    for (unsigned k = 2; k < count; ++k) {
+      m &= m - 1;
+      out[k] = base + LowestBit(m);
+    }
+  }
+  return out + count;
+}
+
+// The same after the n entries of `at`; returns the new count.
+template <bool kHardware = false>
+[[gnu::always_inline]] inline std::size_t AppendBitPositions(std::uint32_t* at, std::size_t n,
+                                                             std::uint32_t base, std::uint64_t m) {
+  return static_cast<std::size_t>(PutBitPositions<kHardware>(at + n, base, m) - at);
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The processor's bit deposit: the bits of `bits` put, lowest first, on the
+// set bits of m. Only where SelectBitDeposit may run.
+__attribute__((target("bmi,bmi2"))) inline std::uint64_t DepositBits(std::uint64_t bits,
+                                                                   std::uint64_t m) {
+  return _pdep_u64(bits, m);
+}
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Bit k of the result: the parity of bits 0 to k of m, by one carry-less
+// multiply by all ones: only in code compiled for it (see
+// RT_HARDWARE_BIT_COUNT).
+__attribute__((target("sse2,pclmul"))) inline std::uint64_t PrefixParityMultiply(std::uint64_t m) {
+  const __m128i r =
+      _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(m)), _mm_set1_epi8(-1), 0);
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(r));
+}
+#endif
+
+// Bit k of the result: the parity of bits 0 to k of m (a prefix XOR). With
+// kHardware, one carry-less multiply; otherwise six shifts.
+template <bool kHardware = false>
+[[gnu::always_inline]] inline std::uint64_t PrefixParity(std::uint64_t m) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  if constexpr (kHardware) return PrefixParityMultiply(m);
+#endif
+  m ^= m << 1;
+  m ^= m << 2;
+  m ^= m << 4;
+  m ^= m << 8;
+  m ^= m << 16;
+  m ^= m << 32;
+  return m;
 }
 
 }  // namespace rt
