@@ -555,13 +555,4 @@ bool CountsBitsInHardware(Classifier c) {
 #endif
 }
 
-bool SelectsBitsByDeposit(Classifier c) {
-#if defined(ROWPLUCK_HAVE_AVX2)
-  return c == Classifier::Avx2Deposit && ClassifierRuns(c);
-#else
-  (void)c;
-  return false;
-#endif
-}
-
 }  // namespace rt

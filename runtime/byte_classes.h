@@ -8,12 +8,12 @@
 // SSE2 or plain C++); all give the same bits. The choice also says how the
 // bits of the masks are counted and selected by the code that reads them:
 // by the processor's own instructions (bit count, lowest-bit clear, and
-// the bit deposit where it is fast) or by plain arithmetic. This module is
-// the only place that names the processor's instructions and asks which
+// the bit deposit where it is fast) or by plain arithmetic. This module,
+// with the processors' policies and regions beside it (runtime/processors/),
+// is the only place that names the processor's instructions and asks which
 // of them it has: its users see masks, pointers, that choice, and the
-// attributes that compile a function for it (RT_HARDWARE_BIT_COUNT,
-// RT_BIT_DEPOSIT). The short copies (runtime/byte_sink.h) move the
-// compiler's own vectors, which every target compiles.
+// means of compiling code for it. The short copies (runtime/byte_sink.h)
+// move the compiler's own vectors, which every target compiles.
 #ifndef ROWPLUCK_RUNTIME_BYTE_CLASSES_H
 #define ROWPLUCK_RUNTIME_BYTE_CLASSES_H
 
@@ -114,10 +114,6 @@ const char* ScanClasses(unsigned set, const char* p, const char* end);
 // processor that runs the AVX2 classifiers has it.
 bool CountsBitsInHardware(Classifier c);
 
-// Whether code compiled with RT_BIT_DEPOSIT runs for `c` and selects bits
-// with the processor's bit deposit (rt::SelectBitDeposit).
-bool SelectsBitsByDeposit(Classifier c);
-
 // The bits of the classes in kSet, from one chunk's masks.
 template <unsigned kSet>
 inline std::uint64_t ClassBits(const ChunkMasks& m) {
@@ -128,11 +124,12 @@ inline std::uint64_t ClassBits(const ChunkMasks& m) {
 // ---------------------------------------------------------------------------
 // The bit helpers that may use the processor's own instructions: each in
 // plain C++ too, and chosen by the code that calls it, which is compiled
-// for them (see RT_HARDWARE_BIT_COUNT and RT_BIT_DEPOSIT below).
+// for them (see RT_HARDWARE_BIT_COUNT below and the processors' policies,
+// runtime/processors/).
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // As SelectBitByBytes, by the processor's deposit instruction: only in code
-// compiled for it (see RT_BIT_DEPOSIT) and run where it is fast.
+// compiled for it and run where it is fast (runtime/processors/avx2.h).
 __attribute__((target("bmi,bmi2"))) inline unsigned SelectBitDeposit(std::uint64_t m,
                                                                     std::uint64_t k) {
   // No bit to deposit for k of 64 and more, and the count of trailing
@@ -235,14 +232,11 @@ template <bool kHardware = false>
 // m & (m - 1) inside it are one instruction each, for the carry-less
 // multiply (PrefixParity<true>), and for AVX2, so that a
 // short copy is two 32-byte moves; every processor that runs the AVX2
-// classifiers has them. RT_BIT_DEPOSIT adds the bit deposit, for
-// code that runs only where SelectsBitsByDeposit says so.
+// classifiers has them.
 #if defined(ROWPLUCK_HAVE_AVX2)
 #define RT_HARDWARE_BIT_COUNT __attribute__((target("avx2,popcnt,bmi,pclmul")))
-#define RT_BIT_DEPOSIT __attribute__((target("avx2,popcnt,bmi,bmi2,pclmul")))
 #else
 #define RT_HARDWARE_BIT_COUNT
-#define RT_BIT_DEPOSIT
 #endif
 
 #endif  // ROWPLUCK_RUNTIME_BYTE_CLASSES_H
