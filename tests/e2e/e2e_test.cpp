@@ -40,6 +40,18 @@ const std::string kNineLines = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n";
 using e2e::Case;
 using e2e::kWorkdir;
 
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The Windows build's launcher that hands a program no standard output
+// (tests/e2e/start_without_stdout.cpp), named by the Windows suite.
+std::string StartWithoutStdout() {
+  const std::string exe = Env("ROWPLUCK_START_WITHOUT_STDOUT");
+  return exe.empty() ? "ROWPLUCK_START_WITHOUT_STDOUT-is-not-set" : exe;
+}
+
 Files With(Files files, const std::string& name, const std::string& bytes) {
   files[name] = bytes;
   return files;
@@ -442,6 +454,22 @@ std::vector<Case> Cases() {
                      .exitCode = 1,
                      .after = nine,
                      .only = e2e::Only::Windows});
+    // A standard output the program was never handed: a launcher that
+    // passes standard input and standard error on and, for standard
+    // output, the null handle (or INVALID_HANDLE_VALUE). No device is
+    // bound to it, as on POSIX: the copy is made, and the summary's first
+    // write fails with 105, not with the invalid handle's 6.
+    for (const char* handle : {"null", "invalid"}) {
+      e2e::Run unhanded{.args = {handle, e2e::TargetPath(Env("ROWPLUCK_EXE")), "in.txt", "out.csv"}};
+      unhanded.exe = StartWithoutStdout();
+      cases.push_back({.name = std::string("stdout never handed over, the ") + handle + " handle",
+                       .before = lit,
+                       .run = unhanded,
+                       .err = Report(IoError(105)),
+                       .exitCode = 1,
+                       .after = With(lit, "out.csv", kLitCopied),
+                       .only = e2e::Only::Windows});
+    }
   }
   // On POSIX the copy is made, and the summary's first full block fails. A
   // standard output closed at start never lands in a data file: writing it

@@ -211,6 +211,12 @@ namespace {
 
 #define URIAGE "\xE5\xA3\xB2\xE4\xB8\x8A"  // 売上 in UTF-8; 上 ends in 8A
 
+// The second line of a text, with its line end.
+std::string SecondLine(const std::string& text) {
+  const std::size_t from = text.find('\n') + 1;
+  return text.substr(from, text.find('\n', from) + 1 - from);
+}
+
 // Commands as a Linux user types them in bash, with Rowpluck on PATH and no
 // locale variable set unless the command sets one. Each compares the whole
 // standard output of the command line, its exit code and the folder.
@@ -234,6 +240,10 @@ std::vector<ShellCase> ShellCases() {
     f[name] = bytes;
     return f;
   };
+  // Lines enough for a write to wait on a full pipe.
+  std::string many;
+  for (int i = 0; i < 50000; ++i) many += "key" + std::to_string(i) + ",value of line " + std::to_string(i) + "\n";
+  const e2e::Files big = {{"big.txt", many}};
   const std::string ledger = "2026.04." URIAGE "/ledger";
   const e2e::Files ledgerIn = {{ledger, in}};
   auto usage = [] { return e2e::UsageScreen(""); };
@@ -286,6 +296,17 @@ std::vector<ShellCase> ShellCases() {
        .utf8 = true,
        .out = [] { return Question("out.csv"); },
        .after = existing},
+      // A reader that has gone makes the write fail with a broken pipe,
+      // reported as the documents give it, not as the system's own number.
+      // The question and the first bytes of data reach head; the data is
+      // far more than the pipe holds.
+      {.name = "output to a pipe whose reader has gone",
+       .before = big,
+       .command = "echo y | Rowpluck big.txt /SI1 /dev/stdout 2>err.txt | head -c 10 >/dev/null; "
+       "echo \"exit ${PIPESTATUS[1]}\"; sed -n 2p err.txt; rm err.txt",
+       .utf8 = true,
+       .out = [] { return "exit 1\n" + SecondLine(e2e::Report(e2e::IoError(109))); },
+       .after = big},
       // The answer is typed only once the question has been read.
       {.name = "question seen before the answer",
        .before = existing,
@@ -419,7 +440,8 @@ void AddStreamsWithoutOutputName(std::vector<ShellCase>& cases) {
     std::string args;     // Rowpluck's arguments
     std::string stdinTo;  // what comes after the group
     std::string left;     // what the group's cat finds on standard input
-    std::string derived;  // the output name a derivation would give
+    std::string derived;  // the output name a derivation would give; empty: none to look for
+    bool ownNumber = false;  // the arguments hold $$, the program's own process number
   } streams[] = {
       {.name = "pipe", .feed = "printf 'a\\r\\n' | ", .args = "/dev/stdin", .left = "a\r\n",
        .derived = "/dev/stdin.csv"},
@@ -435,19 +457,33 @@ void AddStreamsWithoutOutputName(std::vector<ShellCase>& cases) {
        .stdinTo = " < in.txt", .left = in, .derived = "/proc/self/fd/0.csv"},
       {.name = "file redirected into //dev/./stdin", .args = "//dev/./stdin", .stdinTo = " < in.txt",
        .left = in, .derived = "/dev/stdin.csv"},
+      // A folder named and left again is the same folder: the name is
+      // still /dev/stdin.
+      {.name = "file redirected into /dev/../dev/stdin", .args = "/dev/../dev/stdin /SI1",
+       .stdinTo = " < in.txt", .left = in, .derived = "/dev/stdin.csv"},
+      // The process's own number instead of self: a shell that replaces
+      // itself by the program gives the number it had ($$). No file can be
+      // made in /proc: there is no derived name to look for.
+      {.name = "file redirected into /proc/PID/fd/0, PID the program's own",
+       .args = "/proc/$$/fd/0 /SI1", .stdinTo = " < in.txt", .left = in, .ownNumber = true},
   };
   for (const auto& [locale, utf8] : {std::pair{"C.UTF-8", true}, std::pair{"ja_JP.SJIS", false}}) {
     for (const auto& s : streams) {
-      const std::string run = "LC_ALL=" + std::string(locale) + " timeout 10 Rowpluck " + s.args;
+      // A shell's number is its own until it replaces itself by the program.
+      const std::string run = "LC_ALL=" + std::string(locale) + " timeout 10 " +
+                              (s.ownNumber ? "sh -c 'exec Rowpluck " + s.args + "'" : "Rowpluck " + s.args);
       const std::string derived = "'" + s.derived + "'";
       const std::string left = s.left;
+      const std::string lookBefore =
+          s.derived.empty() ? "" : "before=$([ -e " + derived + " ] && echo " + derived + "); ";
+      const std::string lookAfter =
+          s.derived.empty() ? ""
+                            : "; if [ -n \"$before\" ]; then echo \"$before was there before\"; elif [ -e " +
+                                  derived + " ]; then echo " + derived + " made; rm -f " + derived + "; fi";
       cases.push_back(
           {.name = std::string(s.name) + " without an output name, " + locale,
            .before = input,
-           .command = "before=$([ -e " + derived + " ] && echo " + derived + "); " + s.feed + "{ " + run +
-               "; echo \"exit $?\"; cat; }" + s.stdinTo + "; if [ -n \"$before\" ]; then echo " +
-               "\"$before was there before\"; elif [ -e " + derived + " ]; then echo " + derived +
-               " made; rm -f " + derived + "; fi",
+           .command = lookBefore + s.feed + "{ " + run + "; echo \"exit $?\"; cat; }" + s.stdinTo + lookAfter,
            .utf8 = utf8,
            .out = [left] { return Line(am::kNameTheOutput) + "exit 99\n" + left; },
            .after = input});
