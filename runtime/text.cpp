@@ -11,6 +11,31 @@ bool IsTrailByteAt(std::string_view text, std::size_t pos, const Charset& cs) {
   return run % 2 == 1;
 }
 
+std::string TerminalSafeName(std::string_view name, const Charset& cs) {
+  // A charset without lead bytes reads names as UTF-8.
+  bool byLeadBytes = false;
+  for (bool lead : cs.leadBytes) byLeadBytes = byLeadBytes || lead;
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(name[i]);
+    const unsigned char next =
+        i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+    if (b < 0x20 || b == 0x7F) {
+      out += '?';
+    } else if (!byLeadBytes && b == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      out += '?';  // U+0080 to U+009F, two bytes in UTF-8
+      ++i;
+    } else if (byLeadBytes && IsLeadByte(b, cs) && CanCompleteDoubleByte(next) && next != 0x7F) {
+      out += name.substr(i, 2);
+      ++i;
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
+
 std::string IntToText(std::int64_t value) {
   char buf[24];
   char* end = buf + sizeof buf;
