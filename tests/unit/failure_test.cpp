@@ -74,4 +74,29 @@ TEST(FailureReport, ShowsTheTextsCharactersOnAConsole) {
             "EInOutError がモジュール R.exe の 00000010 で発生しました。\r\nI/O エラー (112).\r\n");
 }
 
+// On a console only the names are made safe: the report's own line ends
+// and texts stay, and a file or pipe still gets the name's exact bytes.
+TEST(FailureReport, OnAConsoleOnlyTheNameChanges) {
+  const std::string program = "R\x1B[31m\t.exe";
+  const rt::Line report =
+      rt::FailureReport("EInOutError", program, 0x10u, rt::IoErrorMessage({.number = 112}));
+  const struct {
+    const char* name;
+    rt::Charset cs;
+  } charsets[] = {{"UTF-8", rt::Utf8Charset()}, {"Shift-JIS", rt::Cp932Charset()}};
+  for (const auto& c : charsets) {
+    SCOPED_TRACE(c.name);
+    rt::SetActiveCharset(c.cs);
+    EXPECT_EQ(report.OnConsole(c.cs).Characters(),
+              "EInOutError がモジュール R?[31m?.exe の 00000010 で発生しました。\r\n"
+              "I/O エラー (112).\r\n");
+    const std::string exact = report.Bytes();
+    ASSERT_NE(exact.find(program), std::string::npos);
+    std::string shown = exact;
+    shown.replace(shown.find(program), program.size(), "R?[31m?.exe");
+    EXPECT_EQ(report.OnConsole(c.cs).Bytes(), shown);
+  }
+  rt::SetActiveCharset(rt::Cp932Charset());
+}
+
 }  // namespace
