@@ -31,10 +31,10 @@ bool IsTrailByteAt(std::string_view text, std::size_t pos, const Charset& cs);
 // where names are read as UTF-8 also U+0080 to U+009F) becomes one '?', as
 // `ls` shows such names on a terminal, so that a name cannot move the
 // cursor, retitle the window or colour what follows. Only whole characters
-// count: where names are read by lead bytes, a lead byte and the byte that
-// completes it stand together, and no double-byte code page completes a
-// character with a byte below 0x40 or with 0x7F. Bytes that are no
-// character of the encoding stay as they are.
+// count: the second byte of a double-byte character is never taken for a
+// control, and the bytes of U+0080 to U+009F inside other characters or
+// outside UTF-8 stay. Bytes that are no character of the encoding stay as
+// they are.
 std::string TerminalSafeName(std::string_view name, const Charset& cs);
 
 // Decimal digits, "-" before a negative number, no padding or separators.
