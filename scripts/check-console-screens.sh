@@ -8,10 +8,17 @@
 # about the new code page. A console shows characters whatever its code
 # page, so all three screens read the same.
 #
-# Usage: check-console-screens.sh EXE FAULTY_EXE LOCPATH
+#
+# Given POSIX_EXE, the POSIX build's terminal screens come first: a file
+# name that holds a terminal title sequence and a colour (ESC ] 0;PWNED BEL
+# ESC [31m) is shown on a tmux terminal, and the pane must keep its title,
+# show no red, and read as tests/console/<case>.txt. EXE may be "-" to
+# check the POSIX build alone (no Wine needed then).
+#
+# Usage: check-console-screens.sh EXE FAULTY_EXE LOCPATH [POSIX_EXE]
 # Runs inside a Wine session (WINEPREFIX set, its server running); needs tmux.
 set -euo pipefail
-exe=$1 faulty=$2 locpath=$3
+exe=$1 faulty=$2 locpath=$3 posix_exe=${4:-}
 root=$(cd "$(dirname "$0")/.." && pwd)
 expected_dir=$root/tests/console
 work=$(mktemp -d /tmp/rowpluck-screens.XXXXXX)
@@ -119,7 +126,90 @@ screen() {
   fi
 }
 
+# The name a download or an archive can give: shown raw, it would retitle
+# the terminal and turn all later text red.
+hostile=$'x\e]0;PWNED\a\e[31m.csv'
+
+# terminal_screen NAME LOCALE INPUT -- ARGS...: runs the POSIX build in a
+# fresh folder holding in.txt and a file of the hostile name, types INPUT
+# and Enter once it asks, and checks the terminal: the pane's title is the
+# one it had before the run, no text is red, and, where tests/console
+# holds NAME.txt, the screen reads as it says (in a UTF-8 locale; a
+# Shift-JIS one shows its texts as the terminal decodes them, so there the
+# name's visible form is looked for instead).
+terminal_screen() {
+  local name=$1 locale=$2 input=$3
+  shift 4
+  local dir=$work/$name-$locale
+  mkdir -p "$dir"
+  printf 'a,b\r\n' >"$dir/in.txt"
+  printf 'a,b\r\n' >"$dir/$hostile"
+  local args=""
+  for a in "$@"; do args+=" $(printf '%q' "$a")"; done
+  local socket=$work/tmux-posix-$shown script=$work/run-posix-$shown.sh
+  # The run waits for a first Enter, so that the title is read before it.
+  printf '%s\n' "read -r _; clear; $(printf '%q' "$posix_exe")$args; echo \"[exit \$?]\"; sleep 600" >"$script"
+  tmux -S "$socket" new-session -d -x 110 -y 40 -c "$dir" \
+    "env -u LANG -u LC_CTYPE LC_ALL=$locale bash --norc --noprofile $(printf '%q' "$script")"
+  sleep 0.2
+  local title_before title_after capture coloured asked=false
+  title_before=$(tmux -S "$socket" display -p '#{pane_title}')
+  tmux -S "$socket" send-keys Enter
+  for _ in $(seq 100); do
+    sleep 0.1
+    capture=$(tmux -S "$socket" capture-pane -p)
+    if ! $asked && [ -n "$input" ] && grep -q '(Yes/No):' <<<"$capture"; then
+      tmux -S "$socket" send-keys "$input" Enter
+      asked=true
+    fi
+    grep -q '\[exit [0-9]*\]$' <<<"$capture" && break
+  done
+  coloured=$(tmux -S "$socket" capture-pane -p -e)
+  title_after=$(tmux -S "$socket" display -p '#{pane_title}')
+  tmux -S "$socket" kill-server 2>/dev/null || true
+  shown=$((shown + 1))
+  capture=$(sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' <<<"$capture")
+  local label="$name ($locale, POSIX build)" ok=true
+  if [ "$title_after" != "$title_before" ]; then
+    echo "screen $label: the pane's title changed from '$title_before' to '$title_after'" >&2
+    ok=false
+  fi
+  # Red foreground, alone or among other attributes, as capture-pane -e
+  # writes the attributes it shows.
+  if grep -qP '\e\[([0-9]*;)*31(;[0-9]*)*m' <<<"$coloured"; then
+    echo "screen $label: text is shown red" >&2
+    ok=false
+  fi
+  if [ -f "$expected_dir/$name.txt" ] && [[ $locale == *UTF-8 ]]; then
+    if [ "$capture" != "$(cat "$expected_dir/$name.txt")" ]; then
+      echo "screen $label: differs" >&2
+      diff <(cat "$expected_dir/$name.txt") <(printf '%s\n' "$capture") >&2 || true
+      ok=false
+    fi
+  elif ! grep -qF 'x?]0;PWNED??[31m.csv' <<<"$capture"; then
+    echo "screen $label: the name is not shown as x?]0;PWNED??[31m.csv" >&2
+    ok=false
+  fi
+  if $ok; then
+    echo "screen $label: as expected"
+  else
+    printf '%s\n' "$coloured" | cat -v >&2
+    failures=$((failures + 1))
+  fi
+  if [ -n "${ROWPLUCK_SHOW_SCREENS:-}" ]; then
+    printf -- '--- %s (title before: %s, after: %s)\n%s\n' "$label" "$title_before" "$title_after" "$coloured"
+  fi
+}
+
+if [ -n "$posix_exe" ]; then
+  for locale in C.UTF-8 ja_JP.SJIS; do
+    terminal_screen terminal-name-input "$locale" "" -- "$hostile"
+    terminal_screen terminal-name-question "$locale" y -- in.txt "$hostile"
+  done
+fi
+
 for console in en_US: ja_JP: ja_JP:65001; do
+  [ "$exe" != - ] || break
   locale=${console%%:*} chcp=${console#*:}
   screen usage "$locale" "$chcp" "" "" --
   screen summary-accented "$locale" "$chcp" "" "" -- é.txt
