@@ -34,10 +34,14 @@ winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 # expected screens.
 long_name="$(printf '.\\%.0s' $(seq 4197))in.txt"
 
+# A Windows name holds no C0 control, but DEL and U+009B (a terminal's CSI):
+# the console is shown them as '?'.
+controls=$'x\x7f\xc2\x9b31m.txt'
+
 # screen NAME LOCALE CHCP INPUT FAULTS -- ARGS...: runs the program (or its
 # test build, when FAULTS is set) in a fresh folder holding in.txt, é.txt,
-# あ.txt and an existing データ.csv, types INPUT and Enter once it asks, and
-# compares the screen with tests/console/NAME.txt. Set for one call,
+# あ.txt, $controls and an existing データ.csv, types INPUT and Enter once
+# it asks, and compares the screen with tests/console/NAME.txt. Set for one call,
 # `width` is the terminal's width (110 columns otherwise), and `report_to`
 # a file in that folder that standard error is redirected to: the file's
 # bytes, the code page's as the program writes them, are compared with
@@ -50,6 +54,7 @@ screen() {
   printf 'a,b\r\n' >"$dir/in.txt"
   printf 'a,b\r\n' >"$dir/é.txt"
   printf 'a,b\r\n' >"$dir/あ.txt"
+  printf 'a,b\r\n' >"$dir/$controls"
   printf 'old' >"$dir/データ.csv"
   local program=$exe
   [ -z "$faults" ] || program=$faulty
@@ -214,6 +219,11 @@ for console in en_US: ja_JP: ja_JP:65001; do
   screen usage "$locale" "$chcp" "" "" --
   screen summary-accented "$locale" "$chcp" "" "" -- é.txt
   screen summary-hiragana "$locale" "$chcp" "" "" -- あ.txt
+  # Not after chcp: the name would travel inside cmd's one command line,
+  # which this script cannot spell with its control characters.
+  if [ -z "$chcp" ]; then
+    screen summary-controls "$locale" "" "" "" -- "$controls"
+  fi
   screen question-refused "$locale" "$chcp" n "" -- あ.txt /OL1 データ.csv
   screen guard-missing "$locale" "$chcp" "" "" -- missing.txt
   screen failure-report "$locale" "$chcp" "" "write:1=112" -- é.txt new.csv
