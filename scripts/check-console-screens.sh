@@ -34,6 +34,24 @@ winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 # expected screens.
 long_name="$(printf '.\\%.0s' $(seq 4197))in.txt"
 
+# await_exit SOCKET INPUT: reads the pane until the command run there has
+# printed its exit mark, typing INPUT and Enter once the program asks; the
+# last screen read is left in `capture`.
+await_exit() {
+  local socket=$1 input=$2 asked=false
+  capture=""
+  for _ in $(seq 300); do
+    sleep 0.1
+    capture=$(tmux -S "$socket" capture-pane -p)
+    if ! $asked && [ -n "$input" ] && grep -q '(Yes/No):' <<<"$capture"; then
+      tmux -S "$socket" send-keys "$input" Enter
+      asked=true
+    fi
+    # A line left open takes the mark at its end.
+    grep -q '\[exit [0-9]*\]$' <<<"$capture" && break
+  done
+}
+
 # A Windows name holds no C0 control, but DEL and U+009B (a terminal's CSI):
 # the console is shown them as '?'.
 controls=$'x\x7f\xc2\x9b31m.txt'
@@ -71,7 +89,7 @@ screen() {
   # Now and then Wine's cmd fails to start the program at all (it says
   # "ShellExecuteEx" failed, and nothing of the program is shown): such a
   # screen is shown once more, and said.
-  local attempt capture asked
+  local attempt capture
   for attempt in 1 2; do
     # A server of its own for each screen, its socket in the scratch folder.
     local socket=$work/tmux-$shown-$attempt
@@ -81,17 +99,7 @@ screen() {
     printf '%s\n' "$run; echo \"[exit \$?]\"; sleep 600" >"$script"
     tmux -S "$socket" new-session -d -x "${width:-110}" -y 40 -c "$dir" \
       "env LOCPATH=$locpath LC_ALL=$locale.UTF-8 ROWPLUCK_FAULTS='$faults' bash --norc --noprofile $(printf '%q' "$script")"
-    capture="" asked=false
-    for _ in $(seq 300); do
-      sleep 0.1
-      capture=$(tmux -S "$socket" capture-pane -p)
-      if ! $asked && [ -n "$input" ] && grep -q '(Yes/No):' <<<"$capture"; then
-        tmux -S "$socket" send-keys "$input" Enter
-        asked=true
-      fi
-      # A line left open takes the mark at its end.
-      grep -q '\[exit [0-9]*\]$' <<<"$capture" && break
-    done
+    await_exit "$socket" "$input"
     tmux -S "$socket" kill-server 2>/dev/null || true
     grep -q 'ShellExecuteEx' <<<"$capture" && [ "$attempt" = 1 ] || break
     echo "screen $name ($locale${chcp:+, chcp $chcp}): shown again, Wine's cmd did not start the program"
@@ -157,18 +165,10 @@ terminal_screen() {
   tmux -S "$socket" new-session -d -x 110 -y 40 -c "$dir" \
     "env -u LANG -u LC_CTYPE LC_ALL=$locale bash --norc --noprofile $(printf '%q' "$script")"
   sleep 0.2
-  local title_before title_after capture coloured asked=false
+  local title_before title_after capture coloured
   title_before=$(tmux -S "$socket" display -p '#{pane_title}')
   tmux -S "$socket" send-keys Enter
-  for _ in $(seq 100); do
-    sleep 0.1
-    capture=$(tmux -S "$socket" capture-pane -p)
-    if ! $asked && [ -n "$input" ] && grep -q '(Yes/No):' <<<"$capture"; then
-      tmux -S "$socket" send-keys "$input" Enter
-      asked=true
-    fi
-    grep -q '\[exit [0-9]*\]$' <<<"$capture" && break
-  done
+  await_exit "$socket" "$input"
   coloured=$(tmux -S "$socket" capture-pane -p -e)
   title_after=$(tmux -S "$socket" display -p '#{pane_title}')
   tmux -S "$socket" kill-server 2>/dev/null || true
