@@ -5,6 +5,7 @@
 
 #include "platform/os.h"
 #include "runtime/failure.h"
+#include "runtime/text.h"
 
 namespace rt {
 namespace {
@@ -48,10 +49,17 @@ Error Buffer(std::string_view text) {
 }
 
 Error WriteWhole(Handle h, bool console, const Line& line) {
-  if (console && os::ConsoleTakesText()) {
-    std::size_t shown = 0;
-    Error e = os::WriteConsoleText(h, line.Characters(), &shown);
-    if (e && shown > 0) gLineLeftOpen = true;
+  if (console) {
+    // A console acts on control characters: a name on it is shown so that
+    // it cannot drive it. A file or pipe keeps the name's exact bytes.
+    const Line shown = line.OnConsole(ActiveCharset());
+    if (!os::ConsoleTakesText()) {
+      const std::string bytes = shown.Bytes();
+      return os::Write(h, bytes.data(), bytes.size());
+    }
+    std::size_t done = 0;
+    Error e = os::WriteConsoleText(h, shown.Characters(), &done);
+    if (e && done > 0) gLineLeftOpen = true;
     return e;
   }
   const std::string bytes = line.Bytes();
@@ -78,6 +86,13 @@ Line& Line::Plain(std::string_view text) {
 Line& Line::Name(std::string_view name) {
   pieces_.push_back({Kind::Name, {}, std::string(name)});
   return *this;
+}
+
+Line Line::OnConsole(const Charset& cs) const {
+  Line shown = *this;
+  for (Piece& p : shown.pieces_)
+    if (p.kind == Kind::Name) p.bytes = TerminalSafeName(p.bytes, cs);
+  return shown;
 }
 
 std::string Line::Bytes() const {

@@ -30,6 +30,10 @@ class Line {
   // A file or program name as the tool holds it.
   Line& Name(std::string_view name);
 
+  // The line as a console may be handed it: the names made safe to show
+  // there (TerminalSafeName in `cs`), everything else as it is.
+  Line OnConsole(const Charset& cs) const;
+
   // What a file or pipe gets: the texts in the process's spelling, names
   // as the platform writes them there.
   std::string Bytes() const;

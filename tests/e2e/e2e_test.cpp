@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 #include "app/messages.h"
 #include "app/run_state.h"
@@ -633,6 +634,84 @@ class EndToEnd : public testing::TestWithParam<Case> {};
 TEST_P(EndToEnd, BytesExitCodeAndFiles) { e2e::Check(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(Cases()), e2e::CaseName);
+
+// Names with control characters written to a pipe keep their exact bytes,
+// so that a script reads the name the file has; only a console is shown
+// them made safe (scripts/check-console-screens.sh looks at that side).
+std::vector<Case> PipeNameCases() {
+  const std::string in = "a,b\r\n";
+  const std::string titled = "x\x1B]0;PWNED\x07\x1B[31m.csv";
+  const std::string tabbed = "a\tb\nc.txt", tabbedOut = "a\tb\nc.csv";
+  const std::string coloured = "o\x1B[31m.csv";
+  const std::string delC1 = "x\x7F\xC2\x9B" "31m.txt", delC1Out = "x\x7F\xC2\x9B" "31m.csv";
+  const e2e::Counts one = {.InputCount = 1, .OutputCount = 1};
+  auto piped = [](std::vector<std::string> args) {
+    return e2e::Run{.args = std::move(args), .stdoutMode = e2e::Stdout::Pipe};
+  };
+  e2e::Run answered = piped({"in.txt", coloured});
+  answered.stdinMode = e2e::Stdin::Bytes;
+  answered.stdinBytes = "y\n";
+  std::vector<Case> cases = {
+      {.name = "title and colour in the input name",
+       .before = {{titled, in}},
+       .run = piped({titled}),
+       .out = Summary(titled, titled + ".csv", one),
+       .after = {{titled, in}, {titled + ".csv", in}},
+       .only = e2e::Only::Posix},
+      {.name = "tab and newline in the input name",
+       .before = {{tabbed, in}},
+       .run = piped({tabbed}),
+       .out = Summary(tabbed, tabbedOut, one),
+       .after = {{tabbed, in}, {tabbedOut, in}},
+       .only = e2e::Only::Posix},
+      {.name = "colour in the output name asked about",
+       .before = {{"in.txt", in}, {coloured, "old"}},
+       .run = answered,
+       .out = Question(coloured) + Summary("in.txt", coloured, one),
+       .after = {{"in.txt", in}, {coloured, in}},
+       .only = e2e::Only::Posix},
+      {.name = "DEL and C1 in the input name",
+       .before = {{delC1, in}},
+       .run = piped({delC1}),
+       .out = Summary(delC1, delC1Out, one),
+       .after = {{delC1, in}, {delC1Out, in}},
+       .only = e2e::Only::Posix},
+  };
+  {
+    // The same under a UTF-8 locale, where U+009B is a control too.
+    e2e::Spelling utf8(true);
+    for (const auto& [name, file, out] :
+         {std::tuple{"title and colour in the input name, UTF-8", titled, titled + ".csv"},
+          std::tuple{"DEL and C1 in the input name, UTF-8", delC1, delC1Out}}) {
+      e2e::Run run = piped({file});
+      run.locale = {"LC_ALL=C.UTF-8"};
+      cases.push_back({.name = name,
+                       .before = {{file, in}},
+                       .run = run,
+                       .out = Summary(file, out, one),
+                       .after = {{file, in}, {out, in}},
+                       .only = e2e::Only::Posix});
+    }
+  }
+  // Windows names hold no C0 controls, but DEL and U+009B: the pipe gets
+  // them in the code page, DEL as it is and '?' for what 932 cannot hold.
+  e2e::Run windows = piped({delC1});
+  windows.hostArgs = true;
+  cases.push_back({.name = "DEL and C1 in the input name, Windows",
+                   .before = {{delC1, in}},
+                   .run = windows,
+                   .out = Summary("x\x7F?31m.txt", "x\x7F?31m.csv", one),
+                   .after = {{delC1, in}, {delC1Out, in}},
+                   .only = e2e::Only::WindowsCp932});
+  return cases;
+}
+
+class NamesIntoAPipe : public testing::TestWithParam<Case> {};
+
+TEST_P(NamesIntoAPipe, KeepTheirExactBytes) { e2e::Check(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Names, NamesIntoAPipe, testing::ValuesIn(PipeNameCases()),
+                         e2e::CaseName);
 
 }  // namespace
 

@@ -184,6 +184,10 @@ TEST_F(Posix, TheNameNoticeFollowsTheExecutableFile) {
       {.name = "Rowpluck.exe",
        .link = false,
        .notice = " ( \"Rowpluck.exe\" is not original name )"},
+      // Written to a file, the notice keeps the name's exact bytes.
+      {.name = "r\x1B[31m\x07",
+       .link = false,
+       .notice = " ( \"r\x1B[31m\x07\" is not original name )"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.link ? " (link)" : " (copy)"));

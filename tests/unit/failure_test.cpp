@@ -74,4 +74,30 @@ TEST(FailureReport, ShowsTheTextsCharactersOnAConsole) {
             "EInOutError がモジュール R.exe の 00000010 で発生しました。\r\nI/O エラー (112).\r\n");
 }
 
+// On a console only the names are made safe: the report's own line ends
+// and texts stay, and a file or pipe still gets the name's exact bytes.
+TEST(FailureReport, OnAConsoleOnlyTheNameChanges) {
+  const std::string program = "R\x1B[31m\t.exe", shownProgram = "R?[31m?.exe";
+  const rt::Line report =
+      rt::FailureReport("EInOutError", program, 0x10u, rt::IoErrorMessage({.number = 112}));
+  auto withShownName = [&](std::string text) {
+    const std::size_t at = text.find(program);
+    EXPECT_NE(at, std::string::npos) << text;
+    if (at != std::string::npos) text.replace(at, program.size(), shownProgram);
+    return text;
+  };
+  const struct {
+    const char* name;
+    rt::Charset cs;
+  } charsets[] = {{"UTF-8", rt::Utf8Charset()}, {"Shift-JIS", rt::Cp932Charset()}};
+  for (const auto& c : charsets) {
+    SCOPED_TRACE(c.name);
+    rt::SetActiveCharset(c.cs);
+    const rt::Line shown = report.OnConsole(c.cs);
+    EXPECT_EQ(shown.Characters(), withShownName(report.Characters()));
+    EXPECT_EQ(shown.Bytes(), withShownName(report.Bytes()));
+  }
+  rt::SetActiveCharset(rt::Cp932Charset());
+}
+
 }  // namespace
