@@ -105,7 +105,7 @@ Error WriteLineNow(Handle h, const Line& line) {
 void WriteConsoleLine(const Line& line) {
   Attach();
   Line whole = line;
-  whole.Plain("\r\n");
+  whole.Plain(LineEnd());
   Error e;
   if (gOut.unusable) {
     // Even a line that would only have been buffered fails at once.

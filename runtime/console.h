@@ -47,8 +47,8 @@ class Line {
   std::vector<Piece> pieces_;
 };
 
-// Writes `line` followed by CR LF; a failure ends the run with the failure
-// report.
+// Writes `line` followed by the line end of the texts' spelling (LineEnd);
+// a failure ends the run with the failure report.
 void WriteConsoleLine(const Line& line);
 
 // Writes `line` to `h` at once, as characters when `h` is a console that
