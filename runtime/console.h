@@ -1,4 +1,5 @@
-// Console lines on standard output. A console gets every line at once;
+// Console lines on standard output, or on standard error where standard
+// output carries the run's data. A console gets every line at once;
 // a file or pipe gets text through a buffer of one write block that is written
 // whenever it is full, before a failure report and at the end.
 #ifndef ROWPLUCK_RUNTIME_CONSOLE_H
@@ -58,6 +59,10 @@ Error WriteLineNow(Handle h, const Line& line);
 // Whether a console line was cut short by a failure after part of it was
 // shown: what is written to the console next begins on a line of its own.
 bool ConsoleLineLeftOpen();
+
+// From now on the console lines go to standard error, with the same
+// buffer: standard output carries data alone.
+void MoveConsoleToStandardError();
 
 // Writes out whatever standard output still buffers.
 Error FlushConsole();

@@ -22,6 +22,8 @@ bool NamesOpenDescriptor(const std::string& name) { return os::NamesOpenDescript
 
 Handle StandardInput() { return os::StdInput(); }
 
+Handle StandardOutput() { return os::StdOutput(); }
+
 bool SlashIsPathSeparator() { return os::SlashIsPathSeparator(); }
 
 bool AbsolutePathsBeginWithSlash() { return os::AbsolutePathsBeginWithSlash(); }
