@@ -83,6 +83,7 @@ japanese wine build/windows/tests/rowpluck_unit_tests.exe --gtest_filter='ByteCl
 echo "=== windows end-to-end tests (Rowpluck.exe under Wine)"
 ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
 ROWPLUCK_FAULTY_EXE=$root/build/windows/tests/Rowpluck-faults.exe \
+ROWPLUCK_PIPE_FEEDER=$root/build/windows/tests/pipe-feeder.exe \
   japanese build/release/tests/rowpluck_e2e_tests --gtest_brief=1
 
 echo "=== windows end-to-end tests in code page 1252 (Rowpluck.exe under Wine)"

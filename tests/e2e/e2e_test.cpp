@@ -719,6 +719,39 @@ std::vector<Case> StandardStreamCases() {
   };
 }
 
+// Windows: a pipe whose writer has closed reads as ERROR_BROKEN_PIPE,
+// which is the end of the input, not a failure. The pipe is made and
+// closed by a Windows process (ROWPLUCK_PIPE_FEEDER), as cmd.exe makes
+// the pipe of `type a.csv | Rowpluck.exe - ...`.
+TEST(StandardInput, AWindowsPipeWhoseWriterClosesEndsTheInput) {
+  const char* feeder = std::getenv("ROWPLUCK_PIPE_FEEDER");
+  if (!e2e::WindowsTarget() || feeder == nullptr || *feeder == '\0')
+    GTEST_SKIP() << "the Windows build, with its pipe feeder";
+  const std::string text = "a,b,c\r\nd,e\nf";
+  const Files in = {{"in.txt", text}};
+  for (const auto& [output, files] :
+       {std::pair<std::string, Files>{"out.csv", With(in, "out.csv", "a\r\nd\r\nf\r\n")},
+        std::pair<std::string, Files>{"-", in}}) {
+    Case c;
+    c.name = "a Windows pipe into -, output " + output;
+    c.before = in;
+    c.run.exe = feeder;
+    c.run.args = {e2e::TargetPath(std::getenv("ROWPLUCK_EXE")), "-", "/OI1", output};
+    c.run.stdinMode = e2e::Stdin::Bytes;
+    c.run.stdinBytes = text;
+    const std::string summary = Summary("-", output, {.InputCount = 3, .OutputCount = 3});
+    if (output == "-") {
+      c.out = "a\r\nd\r\nf\r\n";
+      c.err = summary;
+    } else {
+      c.out = summary;
+    }
+    c.after = files;
+    SCOPED_TRACE(c.name);
+    e2e::Check(c);
+  }
+}
+
 class EndToEnd : public testing::TestWithParam<Case> {};
 
 TEST_P(EndToEnd, BytesExitCodeAndFiles) { e2e::Check(GetParam()); }
