@@ -134,9 +134,14 @@ void Main() {
     rt::AttachInputFile(gInputFile, rt::StandardInput(), inputBlock, kInputBlock, kInputHeadroom);
   else
     rt::OpenInputFile(gInputFile, gInputFileName, inputBlock, kInputBlock, kInputHeadroom);
-  if (toStandardOutput)
+  if (toStandardOutput) {
+    // Standard output appended to the input file itself would feed the
+    // run its own output until the disk is full: refused as the input
+    // named as the output is.
+    if (rt::SameFile(rt::StandardOutput(), gInputFile.handle))
+      conkit::Refuse(msg::kCannotOverwriteOutput);
     rt::AttachOutputFile(gOutputFile, rt::StandardOutput(), gOutputBuffer, kOutputBlock);
-  else if (rt::CreateOutputFile(gOutputFile, gOutputFileName, gInputFile, gOutputBuffer,
+  } else if (rt::CreateOutputFile(gOutputFile, gOutputFileName, gInputFile, gOutputBuffer,
                                 kOutputBlock))
     conkit::Refuse(msg::kCannotOverwriteOutput);
 

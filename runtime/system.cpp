@@ -24,6 +24,8 @@ Handle StandardInput() { return os::StdInput(); }
 
 Handle StandardOutput() { return os::StdOutput(); }
 
+bool SameFile(Handle a, Handle b) { return os::SameFile(a, b); }
+
 bool SlashIsPathSeparator() { return os::SlashIsPathSeparator(); }
 
 bool AbsolutePathsBeginWithSlash() { return os::AbsolutePathsBeginWithSlash(); }

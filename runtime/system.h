@@ -70,6 +70,9 @@ Handle StandardInput();
 // Standard output, for the data of the run.
 Handle StandardOutput();
 
+// Whether two open handles reach the same regular file.
+bool SameFile(Handle a, Handle b);
+
 // The platform's path rules: whether '/' separates folders in a name, and
 // whether an absolute path begins with '/', the option prefix.
 bool SlashIsPathSeparator();

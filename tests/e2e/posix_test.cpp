@@ -426,6 +426,20 @@ std::vector<ShellCase> ShellCases() {
        .utf8 = true,
        .out = [] { return std::string("same\n"); },
        .after = input},
+      // Standard output appended to the input file itself: refused before a
+      // byte is written, as the input named as the output is.
+      {.name = "- out appended to the input",
+       .before = input,
+       .command = "Rowpluck in.txt - 2>&1 >> in.txt; echo \"exit $?\"",
+       .utf8 = true,
+       .out = [] { return Line(am::kCannotOverwriteOutput) + "exit 99\n"; },
+       .after = input},
+      {.name = "- in and out, both the same file",
+       .before = input,
+       .command = "Rowpluck - /SI1 - < in.txt 2>&1 >> in.txt; echo \"exit $?\"",
+       .utf8 = true,
+       .out = [] { return Line(am::kCannotOverwriteOutput) + "exit 99\n"; },
+       .after = input},
       // A reader that goes: the write fails with the report, exit code 1.
       {.name = "- out into head",
        .before = input,
