@@ -333,6 +333,12 @@ std::vector<ShellCase> ShellCases() {
        .utf8 = true,
        .out = [=] { return Question("out.csv") + Line(cm::kGiveParamsAgain) + "exit 99\n" + in; },
        .after = existing},
+      {.name = "- with an existing output",
+       .before = existing,
+       .command = "cat in.txt | { Rowpluck - out.csv; echo \"exit $?\"; cat; }",
+       .utf8 = true,
+       .out = [=] { return Question("out.csv") + Line(cm::kGiveParamsAgain) + "exit 99\n" + in; },
+       .after = existing},
       // A regular file opened again by name reads from its own start: the
       // answer taken from standard input costs the run no byte.
       {.name = "the input file on standard input too",
