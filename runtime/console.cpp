@@ -23,11 +23,14 @@ struct Console {
 
 Console gOut;
 bool gLineLeftOpen = false;
+// Standard output carries the run's data: the console lines go to
+// standard error instead.
+bool gOnStandardError = false;
 
 void Attach() {
   if (gOut.attached) return;
   gOut.attached = true;
-  gOut.handle = os::StdOutput();
+  gOut.handle = gOnStandardError ? os::StdError() : os::StdOutput();
   gOut.unusable = os::CheckOutputHandle(gOut.handle);
   gOut.isConsole = !gOut.unusable && os::IsConsole(gOut.handle);
 }
@@ -113,6 +116,16 @@ std::string Line::Characters() const {
 
 bool ConsoleLineLeftOpen() { return gLineLeftOpen; }
 
+void MoveConsoleToStandardError() {
+  // Nothing is written before the move; should a line be buffered already,
+  // it goes out where it was meant to go.
+  if (gOut.attached) {
+    if (Error e = FlushConsole()) FailInOut(e, RT_CALLER_ADDRESS());
+    gOut = Console{};
+  }
+  gOnStandardError = true;
+}
+
 Error WriteLineNow(Handle h, const Line& line) {
   return WriteWhole(h, os::IsConsole(h), line);
 }
@@ -120,7 +133,7 @@ Error WriteLineNow(Handle h, const Line& line) {
 void WriteConsoleLine(const Line& line) {
   Attach();
   Line whole = line;
-  whole.Plain("\r\n");
+  whole.Plain(LineEnd());
   Error e;
   if (gOut.unusable) {
     // Even a line that would only have been buffered fails at once.

@@ -33,8 +33,11 @@ windows=("${build[@]}" libgtest-dev googletest
 # check the manual page and find it once the package is installed;
 # licensecheck reads the licence of the release artefacts; busybox-static
 # is the system of a user who has nothing else (its sha256sum checks the
-# download, its shell runs the tarball's program in an empty root).
-test=("${package[@]}" "${windows[@]}" valgrind clang groff-base man-db licensecheck busybox-static)
+# download, its shell runs the tarball's program in an empty root); GNU
+# parallel splits one file between several runs that read and write the
+# standard streams.
+test=("${package[@]}" "${windows[@]}" valgrind clang groff-base man-db licensecheck busybox-static
+      parallel)
 # GNU time measures every run of the benchmark; csvkit (csvcut) and miller
 # (mlr) read quoted items and are timed beside Rowpluck's /QT1.
 bench=("${build[@]}" time csvkit miller)

@@ -317,9 +317,12 @@ status=$?
 set -e
 {
   echo "$tarball: OK"
-  printf '%s\r\n' '　　入力ファイル = in.txt' '　　　　入力件数 = 2' '　　　読飛し行数 = 1' \
-    '　無効読飛し行数 = 0' '　　　未出力件数 = 0' '　　　　出力件数 = 1' '　　出力ファイル = in.csv' \
-    '1,30' '出力ファイルを指定してください。'
+  # No locale: the console lines end in LF; the output file's line, data,
+  # keeps its CR LF.
+  printf '%s\n' '　　入力ファイル = in.txt' '　　　　入力件数 = 2' '　　　読飛し行数 = 1' \
+    '　無効読飛し行数 = 0' '　　　未出力件数 = 0' '　　　　出力件数 = 1' '　　出力ファイル = in.csv'
+  printf '1,30\r\n'
+  printf '%s\n' '出力ファイルを指定してください。'
   echo "exit 99"
 } >"$scratch/busybox.expected"
 if [ "$status" != 0 ] || ! cmp -s "$scratch/busybox.expected" "$scratch/busybox.out"; then

@@ -85,6 +85,7 @@ echo "=== windows end-to-end tests (Rowpluck.exe under Wine)"
 ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
 ROWPLUCK_FAULTY_EXE=$root/build/windows/tests/Rowpluck-faults.exe \
 ROWPLUCK_START_WITHOUT_STDOUT=$root/build/windows/tests/start-without-stdout.exe \
+ROWPLUCK_PIPE_FEEDER=$root/build/windows/tests/pipe-feeder.exe \
   japanese build/release/tests/rowpluck_e2e_tests --gtest_brief=1
 
 echo "=== windows end-to-end tests in code page 1252 (Rowpluck.exe under Wine)"

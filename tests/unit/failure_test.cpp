@@ -100,4 +100,39 @@ TEST(FailureReport, OnAConsoleOnlyTheNameChanges) {
   rt::SetActiveCharset(rt::Cp932Charset());
 }
 
+// Every line of the report ends as the platform's console lines end: LF
+// beside the UTF-8 texts of a POSIX locale of UTF-8 or ASCII, CR LF beside
+// the Shift-JIS texts, also on Windows, whose names come in UTF-8.
+TEST(FailureReport, EndsItsLinesAsTheSpellingDoes) {
+  const auto system = [](std::string locale, bool windows) {
+    rt::SystemEncoding e;
+    e.locale = std::move(locale);
+    if (windows) {
+      e.codePage = 932;
+      e.namesInUtf8 = true;
+    }
+    return e;
+  };
+  const struct {
+    const char* name;
+    rt::SystemEncoding system;
+    const char* lineEnd;
+  } cases[] = {
+      {"C.UTF-8", system("C.UTF-8", false), "\n"},
+      {"C, a locale nobody set", system("C", false), "\n"},
+      {"ja_JP.SJIS", system("ja_JP.SJIS", false), "\r\n"},
+      {"Windows", system("", true), "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::SetActiveCharset(rt::CharsetOf(c.system));
+    const std::string occurred(rt::Local(rt::msg::kReportOccurred));
+    EXPECT_EQ(ReportBytes("K", "p", 1u, "m"),
+              "K" + std::string(rt::Local(rt::msg::kReportModule)) + "p" +
+                  std::string(rt::Local(rt::msg::kReportAt)) + "00000001" + occurred + c.lineEnd +
+                  "m." + c.lineEnd);
+  }
+  rt::SetActiveCharset(rt::Cp932Charset());
+}
+
 }  // namespace
