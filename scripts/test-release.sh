@@ -154,6 +154,14 @@ for text in LICENSE doc/README.linux:README doc/rowpluck.1:share/man/man1/rowplu
             doc/rowpluck.ja.1:share/man/ja/man1/rowpluck.1; do
   cmp "${text%%:*}" "$unpacked/${text#*:}" || fail "the tarball's ${text#*:} is not the tree's"
 done
+# The pages as mandoc reads them (man on Alpine and the BSDs): no message,
+# and no line wider than the terminal.
+for page in share/man/man1/rowpluck.1 share/man/ja/man1/rowpluck.1; do
+  mandoc -T lint "$unpacked/$page" || fail "mandoc -T lint finds fault with the tarball's $page"
+  wide=$(mandoc -T utf8 "$unpacked/$page" | col -bx | scripts/columns.py 80 "$page")
+  [ -z "$wide" ] || fail "mandoc shows lines wider than 80 columns: $wide"
+  echo "$page: mandoc -T lint clean, no line wider than 80 columns"
+done
 # The pages as text: UTF-8, no formatting codes (backspaces, escapes), and
 # the page itself, down to its last section.
 for page in MANUAL.txt:"SEE ALSO" MANUAL.ja.txt:"関連項目"; do
