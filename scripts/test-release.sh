@@ -198,6 +198,9 @@ for text in LICENSE doc/README.linux:README doc/rowpluck.1:share/man/man1/rowplu
             doc/rowpluck.ja.1:share/man/ja/man1/rowpluck.1; do
   cmp "${text%%:*}" "$unpacked/${text#*:}" || fail "the tarball's ${text#*:} is not the tree's"
 done
+# The README is read on a terminal: no line wider than 80 columns.
+wide=$(scripts/columns.py 80 README <"$unpacked/README")
+[ -z "$wide" ] || fail "the tarball's README has lines wider than 80 columns: $wide"
 # The pages as mandoc reads them (man on Alpine and the BSDs): no message,
 # and no line wider than the terminal.
 for page in share/man/man1/rowpluck.1 share/man/ja/man1/rowpluck.1; do
