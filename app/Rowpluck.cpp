@@ -73,10 +73,12 @@ bool LastArgumentIsOption(const std::string& last, int count) {
 }
 
 // Whether the input is a stream rather than a file of its own: a pipe, a
-// FIFO, a device, or one of the names the system gives the process's open
-// descriptors (/dev/stdin, /dev/fd/63), whatever they lead to.
+// FIFO, a device, "-" for standard input, or one of the names the system
+// gives the process's open descriptors (/dev/stdin, /dev/fd/63), whatever
+// they lead to.
 bool InputIsStream() {
-  if (rt::NamesOpenDescriptor(gInputFileName)) return true;
+  if (rt::NamesStandardStream(gInputFileName) || rt::NamesOpenDescriptor(gInputFileName))
+    return true;
   rt::Error e;
   const rt::EntryKind kind = rt::Lookup(gInputFileName, &e);
   if (e) rt::FailInOut(e, RT_CALLER_ADDRESS());
@@ -107,16 +109,40 @@ void Main() {
   }
   conkit::CheckParamCount(kMinArgs, kMaxArgs);
   gInputFileName = rt::Arg(1);
-  conkit::CheckFileExists(gInputFileName, msg::kInputLabel);
-  conkit::CheckFileNotEmpty(gInputFileName, msg::kInputLabel);
+  // Standard input is a stream: it is there, and it is read once, to its
+  // end, whatever it holds.
+  const bool fromStandardInput = rt::NamesStandardStream(gInputFileName);
+  if (!fromStandardInput) {
+    conkit::CheckFileExists(gInputFileName, msg::kInputLabel);
+    conkit::CheckFileNotEmpty(gInputFileName, msg::kInputLabel);
+  }
   for (int i = 2; i <= rt::ArgCount() - 1; ++i) ReadOption(i, gRunState);
   SettleOutputName(gRunState);
-  // Read from standard input, the input leaves no answer to read.
-  conkit::ConfirmOverwrite(gOutputFileName, rt::IsStandardInput(gInputFileName));
+  const bool toStandardOutput = rt::NamesStandardStream(gOutputFileName);
+  if (toStandardOutput) {
+    // Standard output carries the data alone, so that a pipe gets nothing
+    // else; nothing is overwritten that a question could guard.
+    rt::MoveConsoleToStandardError();
+  } else {
+    // Read from standard input, the input leaves no answer to read.
+    conkit::ConfirmOverwrite(gOutputFileName,
+                             fromStandardInput || rt::IsStandardInput(gInputFileName));
+  }
 
-  rt::OpenInputFile(gInputFile, gInputFileName, gInputBuffer + kInputHeadroom, kInputBlock,
-                    kInputHeadroom);
-  if (rt::CreateOutputFile(gOutputFile, gOutputFileName, gInputFile, gOutputBuffer, kOutputBlock))
+  char* const inputBlock = gInputBuffer + kInputHeadroom;
+  if (fromStandardInput)
+    rt::AttachInputFile(gInputFile, rt::StandardInput(), inputBlock, kInputBlock, kInputHeadroom);
+  else
+    rt::OpenInputFile(gInputFile, gInputFileName, inputBlock, kInputBlock, kInputHeadroom);
+  if (toStandardOutput) {
+    // Standard output appended to the input file itself would feed the
+    // run its own output until the disk is full: refused as the input
+    // named as the output is.
+    if (rt::SameFile(rt::StandardOutput(), gInputFile.handle))
+      conkit::Refuse(msg::kCannotOverwriteOutput);
+    rt::AttachOutputFile(gOutputFile, rt::StandardOutput(), gOutputBuffer, kOutputBlock);
+  } else if (rt::CreateOutputFile(gOutputFile, gOutputFileName, gInputFile, gOutputBuffer,
+                                kOutputBlock))
     conkit::Refuse(msg::kCannotOverwriteOutput);
 
   RunExtraction(gInputFile, gOutputFile, gRunState);

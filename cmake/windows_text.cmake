@@ -16,15 +16,3 @@ function(rowpluck_windows_text_from source out)
   file(READ "${source}" text)
   rowpluck_windows_text("${text}" "${out}")
 endfunction()
-
-# The zip's Japanese read-me is README.ja.md, read as plain text: the
-# fences around commands, the link to the English README and the link
-# syntax go; everything else is the same text.
-function(rowpluck_windows_readme source out)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
-  file(READ "${source}" text)
-  string(REGEX REPLACE "\nEnglish: [^\n]*\n" "" text "${text}")
-  string(REGEX REPLACE "\n```[a-z]*\n" "\n" text "${text}")
-  string(REGEX REPLACE "\\[([^]\n]*)\\]\\([^)\n]*\\)" "\\1" text "${text}")
-  rowpluck_windows_text("${text}" "${out}")
-endfunction()

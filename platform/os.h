@@ -71,6 +71,11 @@ Handle StdOutput();
 Handle StdError();
 bool IsConsole(Handle h);
 
+// Whether two open handles reach the same regular file: standard output
+// appended to the very file the input reads would grow for as long as it
+// is read. False when either cannot be asked.
+bool SameFile(Handle a, Handle b);
+
 // Whether a console is written characters rather than bytes: Windows shows
 // what WriteConsoleText hands it whatever the console's code page; POSIX
 // writes bytes to a terminal like to any file.

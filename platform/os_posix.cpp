@@ -187,6 +187,12 @@ Handle StdOutput() { return STDOUT_FILENO; }
 Handle StdError() { return STDERR_FILENO; }
 bool IsConsole(Handle h) { return isatty(Fd(h)) == 1; }
 
+bool SameFile(Handle a, Handle b) {
+  struct stat sa, sb;
+  if (fstat(Fd(a), &sa) != 0 || fstat(Fd(b), &sb) != 0) return false;
+  return S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 // A terminal takes bytes, and the locale's spelling of the texts is already
 // what it shows.
 bool ConsoleTakesText() { return false; }

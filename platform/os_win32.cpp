@@ -231,6 +231,17 @@ bool IsConsole(Handle h) {
 
 bool ConsoleTakesText() { return true; }
 
+bool SameFile(Handle a, Handle b) {
+  if (IsUnusable(a) || IsUnusable(b) || GetFileType(Win(a)) != FILE_TYPE_DISK ||
+      GetFileType(Win(b)) != FILE_TYPE_DISK)
+    return false;
+  BY_HANDLE_FILE_INFORMATION ia, ib;
+  if (!GetFileInformationByHandle(Win(a), &ia) || !GetFileInformationByHandle(Win(b), &ib))
+    return false;
+  return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
 namespace native {
 SystemText ToSystemText(std::string_view text) { return WideFromUtf8(text); }
 std::size_t Units(const SystemText& text) { return text.size(); }

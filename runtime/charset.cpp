@@ -79,4 +79,6 @@ void InitCharset() { gActive = CharsetOf(FindSystemEncoding()); }
 
 std::string_view Local(const Text& text) { return gActive.utf8Texts ? text.utf8 : text.sjis; }
 
+std::string_view LineEnd() { return gActive.utf8Texts ? "\n" : "\r\n"; }
+
 }  // namespace rt

@@ -22,7 +22,9 @@ struct Charset {
   // Lower-casing also folds the full-width Latin, Greek and Cyrillic
   // capitals of code page 932.
   bool foldsCp932Letters = false;
-  // The tool's own texts are written in UTF-8 instead of Shift-JIS.
+  // The tool's own texts are written in UTF-8 instead of Shift-JIS, and
+  // each console line ends in LF instead of CR LF: the text of a system
+  // whose terminals and scripts read UTF-8 lines (LineEnd).
   bool utf8Texts = false;
 };
 
@@ -87,6 +89,11 @@ struct Text {
 
 // The spelling the process writes its texts in.
 std::string_view Local(const Text& text);
+
+// The end of every console line in that spelling: LF beside the UTF-8
+// texts, CR LF beside the Shift-JIS ones, as the Windows build writes
+// them. Data written to the output file keeps its own CR LF.
+std::string_view LineEnd();
 
 }  // namespace rt
 

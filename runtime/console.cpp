@@ -5,6 +5,7 @@
 
 #include "platform/os.h"
 #include "runtime/failure.h"
+#include "runtime/text.h"
 
 namespace rt {
 namespace {
@@ -22,11 +23,14 @@ struct Console {
 
 Console gOut;
 bool gLineLeftOpen = false;
+// Standard output carries the run's data: the console lines go to
+// standard error instead.
+bool gOnStandardError = false;
 
 void Attach() {
   if (gOut.attached) return;
   gOut.attached = true;
-  gOut.handle = os::StdOutput();
+  gOut.handle = gOnStandardError ? os::StdError() : os::StdOutput();
   gOut.unusable = os::CheckOutputHandle(gOut.handle);
   gOut.isConsole = !gOut.unusable && os::IsConsole(gOut.handle);
 }
@@ -48,10 +52,17 @@ Error Buffer(std::string_view text) {
 }
 
 Error WriteWhole(Handle h, bool console, const Line& line) {
-  if (console && os::ConsoleTakesText()) {
-    std::size_t shown = 0;
-    Error e = os::WriteConsoleText(h, line.Characters(), &shown);
-    if (e && shown > 0) gLineLeftOpen = true;
+  if (console) {
+    // A console acts on control characters: a name on it is shown so that
+    // it cannot drive it. A file or pipe keeps the name's exact bytes.
+    const Line shown = line.OnConsole(ActiveCharset());
+    if (!os::ConsoleTakesText()) {
+      const std::string bytes = shown.Bytes();
+      return os::Write(h, bytes.data(), bytes.size());
+    }
+    std::size_t done = 0;
+    Error e = os::WriteConsoleText(h, shown.Characters(), &done);
+    if (e && done > 0) gLineLeftOpen = true;
     return e;
   }
   const std::string bytes = line.Bytes();
@@ -80,6 +91,13 @@ Line& Line::Name(std::string_view name) {
   return *this;
 }
 
+Line Line::OnConsole(const Charset& cs) const {
+  Line shown = *this;
+  for (Piece& p : shown.pieces_)
+    if (p.kind == Kind::Name) p.bytes = TerminalSafeName(p.bytes, cs);
+  return shown;
+}
+
 std::string Line::Bytes() const {
   std::string out;
   for (const Piece& p : pieces_) {
@@ -98,6 +116,16 @@ std::string Line::Characters() const {
 
 bool ConsoleLineLeftOpen() { return gLineLeftOpen; }
 
+void MoveConsoleToStandardError() {
+  // Nothing is written before the move; should a line be buffered already,
+  // it goes out where it was meant to go.
+  if (gOut.attached) {
+    if (Error e = FlushConsole()) FailInOut(e, RT_CALLER_ADDRESS());
+    gOut = Console{};
+  }
+  gOnStandardError = true;
+}
+
 Error WriteLineNow(Handle h, const Line& line) {
   return WriteWhole(h, os::IsConsole(h), line);
 }
@@ -105,7 +133,7 @@ Error WriteLineNow(Handle h, const Line& line) {
 void WriteConsoleLine(const Line& line) {
   Attach();
   Line whole = line;
-  whole.Plain("\r\n");
+  whole.Plain(LineEnd());
   Error e;
   if (gOut.unusable) {
     // Even a line that would only have been buffered fails at once.

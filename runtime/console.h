@@ -1,4 +1,5 @@
-// Console lines on standard output. A console gets every line at once;
+// Console lines on standard output, or on standard error where standard
+// output carries the run's data. A console gets every line at once;
 // a file or pipe gets text through a buffer of one write block that is written
 // whenever it is full, before a failure report and at the end.
 #ifndef ROWPLUCK_RUNTIME_CONSOLE_H
@@ -30,6 +31,10 @@ class Line {
   // A file or program name as the tool holds it.
   Line& Name(std::string_view name);
 
+  // The line as a console may be handed it: the names made safe to show
+  // there (TerminalSafeName in `cs`), everything else as it is.
+  Line OnConsole(const Charset& cs) const;
+
   // What a file or pipe gets: the texts in the process's spelling, names
   // as the platform writes them there.
   std::string Bytes() const;
@@ -47,8 +52,8 @@ class Line {
   std::vector<Piece> pieces_;
 };
 
-// Writes `line` followed by CR LF; a failure ends the run with the failure
-// report.
+// Writes `line` followed by the line end of the texts' spelling (LineEnd);
+// a failure ends the run with the failure report.
 void WriteConsoleLine(const Line& line);
 
 // Writes `line` to `h` at once, as characters when `h` is a console that
@@ -58,6 +63,10 @@ Error WriteLineNow(Handle h, const Line& line);
 // Whether a console line was cut short by a failure after part of it was
 // shown: what is written to the console next begins on a line of its own.
 bool ConsoleLineLeftOpen();
+
+// From now on the console lines go to standard error, with the same
+// buffer: standard output carries data alone.
+void MoveConsoleToStandardError();
 
 // Writes out whatever standard output still buffers.
 Error FlushConsole();

@@ -33,11 +33,11 @@ Line FailureReport(std::string_view kind, std::string_view program, std::uint32_
   std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(location));
   Line out;
   out.Plain(kind).Add(msg::kReportModule).Name(program).Add(msg::kReportAt).Plain(hex);
-  out.Add(msg::kReportOccurred).Plain("\r\n").Add(message);
+  out.Add(msg::kReportOccurred).Plain(LineEnd()).Add(message);
   // The messages end in a letter, a digit or ')' in every spelling.
   const std::string last = message.Bytes();
   if (!last.empty() && last.back() != '.') out.Plain(".");
-  return out.Plain("\r\n");
+  return out.Plain(LineEnd());
 }
 
 void EndProcess(int code) {
@@ -57,10 +57,10 @@ static std::uint32_t Location(const void* where) {
   // A console line cut short leaves the cursor behind its last character;
   // the report on the same screen begins on a line of its own.
   Line report;
-  if (ConsoleLineLeftOpen() && os::IsConsole(os::StdError())) report.Plain("\r\n");
+  if (ConsoleLineLeftOpen() && os::IsConsole(os::StdError())) report.Plain(LineEnd());
   report.Add(FailureReport(kind, program, Location(where), message));
   (void)WriteLineNow(os::StdError(), report);
-  (void)WriteLineNow(os::StdError(), Line().Plain("\r\n"));
+  (void)WriteLineNow(os::StdError(), Line().Plain(LineEnd()));
   os::Exit(1);
 }
 

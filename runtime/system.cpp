@@ -22,6 +22,10 @@ bool NamesOpenDescriptor(const std::string& name) { return os::NamesOpenDescript
 
 Handle StandardInput() { return os::StdInput(); }
 
+Handle StandardOutput() { return os::StdOutput(); }
+
+bool SameFile(Handle a, Handle b) { return os::SameFile(a, b); }
+
 bool SlashIsPathSeparator() { return os::SlashIsPathSeparator(); }
 
 bool AbsolutePathsBeginWithSlash() { return os::AbsolutePathsBeginWithSlash(); }

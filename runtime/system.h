@@ -59,8 +59,19 @@ bool IsStandardInput(const std::string& name);
 // process was handed, not a file with a folder of its own.
 bool NamesOpenDescriptor(const std::string& name);
 
-// Standard input, for reading an answer.
+// Whether `name` stands for a standard stream rather than a file: "-",
+// standard input as the input, standard output as the output, on every
+// platform. A file of that name is reached as ./-.
+inline bool NamesStandardStream(const std::string& name) { return name == "-"; }
+
+// Standard input, for reading an answer or the data of the run.
 Handle StandardInput();
+
+// Standard output, for the data of the run.
+Handle StandardOutput();
+
+// Whether two open handles reach the same regular file.
+bool SameFile(Handle a, Handle b);
 
 // The platform's path rules: whether '/' separates folders in a name, and
 // whether an absolute path begins with '/', the option prefix.

@@ -11,6 +11,32 @@ bool IsTrailByteAt(std::string_view text, std::size_t pos, const Charset& cs) {
   return run % 2 == 1;
 }
 
+std::string TerminalSafeName(std::string_view name, const Charset& cs) {
+  // Byte by byte is enough: in UTF-8 no byte below 0x80 is inside a longer
+  // character, and no double-byte code page completes a character with a
+  // byte below 0x40 or with 0x7F, so a control byte is always a character
+  // of its own. A charset without lead bytes reads names as UTF-8, the only
+  // encoding here with a second range of controls.
+  bool utf8 = true;
+  for (bool lead : cs.leadBytes) utf8 = utf8 && !lead;
+  std::string out;
+  out.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(name[i]);
+    const unsigned char next =
+        i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+    if (b < 0x20 || b == 0x7F) {
+      out += '?';
+    } else if (utf8 && b == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      out += '?';  // U+0080 to U+009F, two bytes in UTF-8
+      ++i;
+    } else {
+      out += static_cast<char>(b);
+    }
+  }
+  return out;
+}
+
 std::string IntToText(std::int64_t value) {
   char buf[24];
   char* end = buf + sizeof buf;

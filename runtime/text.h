@@ -27,6 +27,16 @@ inline bool CanCompleteDoubleByte(unsigned char b) { return b >= 0x40; }
 // one before it, and the byte in front of the run ends a character.)
 bool IsTrailByteAt(std::string_view text, std::size_t pos, const Charset& cs);
 
+// A name as a terminal is handed it: each control character (C0, DEL, and
+// where names are read as UTF-8 also U+0080 to U+009F) becomes one '?', as
+// `ls` shows such names on a terminal, so that a name cannot move the
+// cursor, retitle the window or colour what follows. Only whole characters
+// count: the second byte of a double-byte character is never taken for a
+// control, and the bytes of U+0080 to U+009F inside other characters or
+// outside UTF-8 stay. Bytes that are no character of the encoding stay as
+// they are.
+std::string TerminalSafeName(std::string_view name, const Charset& cs);
+
 // Decimal digits, "-" before a negative number, no padding or separators.
 std::string IntToText(std::int64_t value);
 

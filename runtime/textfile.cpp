@@ -10,16 +10,16 @@ void OpenInputFile(InputFile& file, const std::string& name, char* buffer,
                    std::size_t capacity, std::size_t headroom) {
   Handle h;
   if (Error e = os::OpenInput(name, &h)) FailInOut(e, RT_CALLER_ADDRESS());
-  AttachInputFile(file, h, buffer, capacity);
-  file.headroom = headroom;
+  AttachInputFile(file, h, buffer, capacity, headroom);
 }
 
 void AttachInputFile(InputFile& file, Handle handle, char* buffer,
-                     std::size_t capacity) {
+                     std::size_t capacity, std::size_t headroom) {
   file = InputFile{};
   file.handle = handle;
   file.buffer = buffer;
   file.capacity = capacity;
+  file.headroom = headroom;
 }
 
 bool FillInput(InputFile& file) {
@@ -66,7 +66,7 @@ static void WriteOutputBytes(ByteSink& sink, const char* data, std::size_t size)
   // piece of a 128-byte block it took is cut off again, so that the file
   // keeps whole blocks only. Should even that fail, the write's own failure
   // is still the one shown.
-  if (file->written % kWriteBlock != 0)
+  if (file->madeHere && file->written % kWriteBlock != 0)
     (void)os::Truncate(file->handle, file->written - file->written % kWriteBlock);
   FailInOut(e, RT_CALLER_ADDRESS());
 }
@@ -79,14 +79,24 @@ static void FlushOutputSink(ByteSink& sink) {
 
 Error CreateOutputFile(OutputFile& file, const std::string& name,
                         const InputFile& input, char* buffer, std::size_t capacity) {
+  Handle h;
+  if (Error e = os::CreateOutput(name, input.handle, &h)) {
+    file = OutputFile{};
+    return e;
+  }
+  AttachOutputFile(file, h, buffer, capacity);
+  file.madeHere = true;
+  return {};
+}
+
+void AttachOutputFile(OutputFile& file, Handle handle, char* buffer, std::size_t capacity) {
   file = OutputFile{};
-  if (Error e = os::CreateOutput(name, input.handle, &file.handle)) return e;
+  file.handle = handle;
   file.sink.buffer = buffer;
   file.sink.capacity = capacity;
   file.sink.flush = FlushOutputSink;
   file.sink.write = WriteOutputBytes;
   file.sink.context = &file;
-  return {};
 }
 
 void CloseOutputFile(OutputFile& file) {

@@ -34,9 +34,9 @@ struct InputFile {
 void OpenInputFile(InputFile& file, const std::string& name, char* buffer,
                    std::size_t capacity, std::size_t headroom = 0);
 
-// Standard input as a text file.
+// An open handle, such as standard input, as a text file.
 void AttachInputFile(InputFile& file, Handle handle, char* buffer,
-                     std::size_t capacity);
+                     std::size_t capacity, std::size_t headroom = 0);
 
 // Makes at least one unread byte available unless the file is at its end;
 // false at the end of the file.
@@ -75,6 +75,11 @@ struct OutputFile {
   // a whole number of 128-byte blocks, so this is a multiple of 128 until a
   // write fails part-way.
   std::uint64_t written = 0;
+  // The tool made the file from length 0, so `written` is its length and a
+  // failed write may cut it back to whole blocks. A handle it was given
+  // (standard output) may hold bytes of others before the tool's, or be
+  // a pipe: it is never cut.
+  bool madeHere = false;
 };
 
 // Creates `name` (or cuts it to length 0) for writing through `buffer`,
@@ -83,6 +88,9 @@ struct OutputFile {
 // has its own message for it.
 Error CreateOutputFile(OutputFile& file, const std::string& name,
                         const InputFile& input, char* buffer, std::size_t capacity);
+
+// An open handle, such as standard output, written as the output file is.
+void AttachOutputFile(OutputFile& file, Handle handle, char* buffer, std::size_t capacity);
 
 // Writes out the buffered rest, then closes.
 void CloseOutputFile(OutputFile& file);

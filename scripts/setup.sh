@@ -30,11 +30,15 @@ windows=("${build[@]}" libgtest-dev googletest
          g++-mingw-w64-x86-64-posix wine wine64 locales unzip python3 tmux)
 # clang and its fuzzer run-time build the fuzz targets (the run-time's
 # package is named by clang's version, found below); groff-base and man-db
-# check the manual page and find it once the package is installed;
+# check the manual page and find it once the package is installed, mandoc
+# checks it as the systems whose man is mandoc read it;
 # licensecheck reads the licence of the release artefacts; busybox-static
 # is the system of a user who has nothing else (its sha256sum checks the
-# download, its shell runs the tarball's program in an empty root).
-test=("${package[@]}" "${windows[@]}" valgrind clang groff-base man-db licensecheck busybox-static)
+# download, its shell runs the tarball's program in an empty root); GNU
+# parallel splits one file between several runs that read and write the
+# standard streams.
+test=("${package[@]}" "${windows[@]}" valgrind clang groff-base man-db mandoc licensecheck busybox-static
+      parallel)
 # GNU time measures every run of the benchmark; csvkit (csvcut) and miller
 # (mlr) read quoted items and are timed beside Rowpluck's /QT1.
 bench=("${build[@]}" time csvkit miller)

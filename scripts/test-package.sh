@@ -4,7 +4,7 @@
 #   scripts/test-package.sh [DIST-DIR]
 #
 # The manual pages (English and Japanese) lint clean, also as man formats
-# them with the locale the READMEs name, every command shown in README.md
+# them with the locale the READMEs name and as mandoc does, every command shown in README.md
 # and README.ja.md gives the output shown there, and the Debian package (the one in DIST-DIR, written
 # by scripts/release.sh; without DIST-DIR one built here with
 # `scripts/release.sh --only deb`) is lintian-clean (no tag at all, the
@@ -18,12 +18,21 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 echo "=== manual page lint"
-# groff's every warning; man's as lintian asks it; and man as the READMEs
-# tell a user to run it, with LC_ALL=C.UTF-8 and nothing else set.
+# groff's every warning; man's as lintian asks it; man as the READMEs tell a
+# user to run it, with LC_ALL=C.UTF-8 and nothing else set; and mandoc,
+# which is man where the system is Alpine or a BSD: its every message, and
+# no line of its page wider than 80 columns (it breaks lines at blanks
+# only, so a Japanese line is as long as the page's source makes it).
 for page in doc/rowpluck.1 doc/rowpluck.ja.1; do
   lint=$(groff -k -ww -z -Tutf8 -man "$page" 2>&1
          LC_ALL=C.UTF-8 MANROFFSEQ='' man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null
-         env -i PATH="$PATH" LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+         env -i PATH="$PATH" LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null
+         mandoc -T lint "$page" 2>&1
+         mandoc -T utf8 "$page" | col -bx | scripts/columns.py 80 "mandoc -T utf8 $page"
+         # A blank after Japanese punctuation is a line end that a formatter
+         # turned into a space.
+         { LC_ALL=C.UTF-8 groff -k -man -Tutf8 -P-cbou "$page"; mandoc -T utf8 "$page" | col -bx; } |
+           grep -n '[。、）] ' | sed "s|^|$page: a blank after Japanese punctuation: |" || true)
   if [ -n "$lint" ]; then
     echo "$page:"
     echo "$lint"

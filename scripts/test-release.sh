@@ -13,8 +13,11 @@
 #   the tarball and the zip hold the notices of the libraries linked into
 #   their programs; the source tarball holds the tree's files;
 # - every text file of the zip is UTF-8 with a byte-order mark and CR LF
-#   line ends (what Notepad needs on any Windows), and README-ja.txt is the
-#   text of README.ja.md;
+#   line ends (what Notepad needs on any Windows); README-ja.txt and
+#   README.txt are doc/windows/'s texts for a Windows user, with no Markdown
+#   in them, and the zip holds the example files they use;
+# - the messages and exit codes the zip's and the tarball's texts give are
+#   the program's (scripts/check-readme.py --texts-only);
 # - the tarball holds exactly the program, its link, the English and the
 #   Japanese manual page under both names, the user's README, both pages
 #   as UTF-8 text, LICENSE and the notices; the program needs no shared
@@ -48,17 +51,45 @@ echo "=== checksums"
 listed=$(awk '{print $2}' "$dist/SHA256SUMS" | sort | tr '\n' ' ')
 expected=$(printf '%s\n' "$tarball" "$zip" "$deb" "$source" | sort | tr '\n' ' ')
 [ "$listed" = "$expected" ] || fail "SHA256SUMS lists $listed, not $expected"
-# What a user who downloaded one artefact has: it and SHA256SUMS. The
-# README's command hands sha256sum its line alone, which BusyBox's takes
-# too (it knows no --ignore-missing).
-mkdir "$scratch/download"
-cp "$dist/$tarball" "$dist/SHA256SUMS" "$scratch/download/"
-for tool in "sha256sum" "busybox sha256sum"; do
-  # shellcheck disable=SC2086  # the tool is words
-  said=$(cd "$scratch/download" && grep " $tarball\$" SHA256SUMS | $tool -c) ||
-    fail "$tool -c fails on the line of $tarball"
-  [ "$said" = "$tarball: OK" ] || fail "$tool -c says \"$said\""
-  echo "$tool: $said"
+# The tarball's README, as a user who downloaded the tarball and SHA256SUMS
+# alone follows it: every command of its sections that check the download,
+# install the program and show the manual, as written, in the Japanese and
+# in the English half, with GNU's sha256sum and with BusyBox's. Its
+# checksum line hands sha256sum the tarball's line alone, which BusyBox's
+# takes too (it knows no --ignore-missing).
+readme_commands() {  # the indented lines under the headings named, in order
+  LC_ALL=C awk -v want="|$1|" '/^\xe2\x96\xa0 /{ on = index(want, "|" substr($0, 5) "|") > 0; next }
+    on && /^    [^ ]/{ sub(/^    /, ""); print }' doc/README.linux
+}
+mkdir "$scratch/busybox-sha256sum"
+ln -s "$(command -v busybox)" "$scratch/busybox-sha256sum/sha256sum"
+for half in "ダウンロードしたファイルを確かめる|インストール|マニュアル" "Check the download|Install|Manual"; do
+  commands=$(readme_commands "$half")
+  grep -q 'sha256sum -c' <<<"$commands" && grep -q '^tar -xzf ' <<<"$commands" ||
+    fail "the tarball's README has no checksum line or no tar line under $half:
+$commands"
+  for tool in GNU BusyBox; do
+    user=$scratch/user
+    rm -rf "$user"
+    mkdir -p "$user/home" "$user/download"
+    cp "$dist/$tarball" "$dist/SHA256SUMS" "$user/download/"
+    path=$PATH
+    [ "$tool" = GNU ] || path=$scratch/busybox-sha256sum:$PATH
+    if [ "$tool" = BusyBox ]; then
+      env PATH="$path" sh -c 'sha256sum --help 2>&1' | grep -q BusyBox || fail "sha256sum is not BusyBox's"
+    fi
+    set +e
+    said=$(cd "$user/download" && env -i PATH="$path" HOME="$user/home" LANG=C.UTF-8 \
+             bash -e -x -c "$commands" 2>&1)
+    status=$?
+    set -e
+    if [ "$status" != 0 ] || ! grep -qx "$tarball: OK" <<<"$said" ||
+       ! "$user/home/.local/bin/rowpluck" --version >/dev/null; then
+      echo "$said" | head -40
+      fail "the tarball README's commands ($half) fail with $tool sha256sum (exit $status)"
+    fi
+    echo "README ($half), $tool sha256sum: $(grep -c . <<<"$commands") commands pass; $tarball: OK"
+  done
 done
 
 echo "=== licence"
@@ -70,11 +101,15 @@ done
 mkdir "$scratch/zip"
 unzip -q "$dist/$zip" -d "$scratch/zip"
 zipped=$(cd "$scratch/zip" && find . -type f | sort | tr '\n' ' ')
-[ "$zipped" = "./rowpluck-$version-win64/LICENSE.txt ./rowpluck-$version-win64/README-ja.txt ./rowpluck-$version-win64/Rowpluck.exe ./rowpluck-$version-win64/THIRD-PARTY.txt " ] ||
+top_zip=./rowpluck-$version-win64
+[ "$zipped" = "$top_zip/LICENSE.txt $top_zip/README-ja.txt $top_zip/README.txt $top_zip/Rowpluck.exe $top_zip/THIRD-PARTY.txt $top_zip/examples/quoted.txt $top_zip/examples/sales.txt $top_zip/examples/unix.txt " ] ||
   fail "the zip holds $zipped"
+for example in quoted.txt sales.txt unix.txt; do
+  cmp "examples/$example" "$scratch/zip/$top_zip/examples/$example" || fail "the zip's examples/$example is not the tree's"
+done
 # Each text file of the zip: the byte-order mark first, and every line
 # ended by CR LF, no CR elsewhere.
-for file in LICENSE.txt README-ja.txt THIRD-PARTY.txt; do
+for file in LICENSE.txt README-ja.txt README.txt THIRD-PARTY.txt; do
   path=$scratch/zip/rowpluck-$version-win64/$file
   mark=$(head -c 3 "$path" | od -An -tx1 | tr -d ' ')
   [ "$mark" = efbbbf ] || fail "the zip's $file begins with $mark, not the byte-order mark ef bb bf"
@@ -89,11 +124,20 @@ done
 windows_text() { tail -c +4 "$1" | tr -d '\r'; }
 windows_text "$scratch/zip/rowpluck-$version-win64/LICENSE.txt" | cmp - LICENSE ||
   fail "the zip's LICENSE.txt is not LICENSE"
-# README-ja.txt is README.ja.md without the link to the English README,
-# the fences around commands and the links' syntax.
-sed -e '/^English: /{N;d;}' -e '/^```/d' -e 's/\[\([^]]*\)\]([^)]*)/\1/g' README.ja.md |
-  cmp - <(windows_text "$scratch/zip/rowpluck-$version-win64/README-ja.txt") ||
-  fail "the zip's README-ja.txt is not the text of README.ja.md"
+# The read-mes are the Windows user's texts of doc/windows/, plain text
+# that Notepad shows as it is: no Markdown (fences, backquotes, tables,
+# emphasis, headings of # or links of [text](target)).
+for file in README-ja.txt README.txt; do
+  windows_text "$scratch/zip/$top_zip/$file" | cmp - "doc/windows/$file" ||
+    fail "the zip's $file is not doc/windows/$file"
+  marks=$(grep -nE '`|\*\*|^#|^\|.*\|$|\]\(' "doc/windows/$file" || true)
+  [ -z "$marks" ] || fail "the zip's $file holds Markdown: $marks"
+  # Every file an example of the read-me names is in the zip.
+  for used in $(grep -oE '[A-Za-z-]+\.txt' "doc/windows/$file" | sort -u); do
+    [ -f "$scratch/zip/$top_zip/$used" ] || [ -f "$scratch/zip/$top_zip/examples/$used" ] ||
+      fail "the zip's $file uses $used, which the zip does not hold"
+  done
+done
 dpkg-deb --fsys-tarfile "$dist/$deb" | tar -xOf - ./usr/share/doc/rowpluck/copyright |
   cmp - debian/copyright || fail "the package's copyright file is not debian/copyright"
 # The notices of what the programs carry inside them: the notice of each
@@ -154,6 +198,17 @@ for text in LICENSE doc/README.linux:README doc/rowpluck.1:share/man/man1/rowplu
             doc/rowpluck.ja.1:share/man/ja/man1/rowpluck.1; do
   cmp "${text%%:*}" "$unpacked/${text#*:}" || fail "the tarball's ${text#*:} is not the tree's"
 done
+# The README is read on a terminal: no line wider than 80 columns.
+wide=$(scripts/columns.py 80 README <"$unpacked/README")
+[ -z "$wide" ] || fail "the tarball's README has lines wider than 80 columns: $wide"
+# The pages as mandoc reads them (man on Alpine and the BSDs): no message,
+# and no line wider than the terminal.
+for page in share/man/man1/rowpluck.1 share/man/ja/man1/rowpluck.1; do
+  mandoc -T lint "$unpacked/$page" || fail "mandoc -T lint finds fault with the tarball's $page"
+  wide=$(mandoc -T utf8 "$unpacked/$page" | col -bx | scripts/columns.py 80 "$page")
+  [ -z "$wide" ] || fail "mandoc shows lines wider than 80 columns: $wide"
+  echo "$page: mandoc -T lint clean, no line wider than 80 columns"
+done
 # The pages as text: UTF-8, no formatting codes (backspaces, escapes), and
 # the page itself, down to its last section.
 for page in MANUAL.txt:"SEE ALSO" MANUAL.ja.txt:"関連項目"; do
@@ -165,6 +220,10 @@ for page in MANUAL.txt:"SEE ALSO" MANUAL.ja.txt:"関連項目"; do
   grep -q '出力ファイルを指定してください。' "$file" || fail "${page%%:*} lacks the stream's refusal"
   echo "${page%%:*}: $(wc -l <"$file") lines of UTF-8 text"
 done
+# The messages and exit codes the shipped texts give, against the program.
+python3 scripts/check-readme.py --texts-only --build "$unpacked/bin" \
+  "$scratch/zip/$top_zip/README-ja.txt" "$scratch/zip/$top_zip/README.txt" \
+  "$unpacked/README" "$unpacked/MANUAL.txt" "$unpacked/MANUAL.ja.txt"
 exe=$unpacked/bin/Rowpluck
 # ldd exits with 1 for a static program; its words are what a user sees.
 ldd_says=$(ldd "$exe" 2>&1 | sed 's/^[[:space:]]*//' || true)
@@ -304,9 +363,10 @@ for applet in sh grep sha256sum tar gzip cat printf mkfifo; do ln -s busybox "$b
 cp "$dist/$tarball" "$dist/SHA256SUMS" "$bb/download/"
 # Check the download, unpack it, cut a file, and take a stream (a FIFO:
 # the root has no /dev) without naming the output.
+# The README's own lines check the download and unpack it.
+readme_lines=$(readme_commands "ダウンロードしたファイルを確かめる|インストール" | grep -E '^(grep|tar) ')
 script="cd /download &&
-grep ' $tarball\$' SHA256SUMS | sha256sum -c &&
-tar -xzf $tarball &&
+${readme_lines//$'\n'/ &&$'\n'} &&
 printf 'id,qty\r\n1,30\r\n' >in.txt &&
 $top/bin/rowpluck in.txt /SL1 &&
 cat in.csv &&
@@ -317,9 +377,12 @@ status=$?
 set -e
 {
   echo "$tarball: OK"
-  printf '%s\r\n' '　　入力ファイル = in.txt' '　　　　入力件数 = 2' '　　　読飛し行数 = 1' \
-    '　無効読飛し行数 = 0' '　　　未出力件数 = 0' '　　　　出力件数 = 1' '　　出力ファイル = in.csv' \
-    '1,30' '出力ファイルを指定してください。'
+  # No locale: the console lines end in LF; the output file's line, data,
+  # keeps its CR LF.
+  printf '%s\n' '　　入力ファイル = in.txt' '　　　　入力件数 = 2' '　　　読飛し行数 = 1' \
+    '　無効読飛し行数 = 0' '　　　未出力件数 = 0' '　　　　出力件数 = 1' '　　出力ファイル = in.csv'
+  printf '1,30\r\n'
+  printf '%s\n' '出力ファイルを指定してください。'
   echo "exit 99"
 } >"$scratch/busybox.expected"
 if [ "$status" != 0 ] || ! cmp -s "$scratch/busybox.expected" "$scratch/busybox.out"; then

@@ -24,9 +24,10 @@ done
 echo "=== windows build"
 cmake --preset windows >/dev/null
 cmake --build build/windows
-# The end-to-end suite is a program of the build machine.
+# The end-to-end suite is a program of the build machine; the POSIX build
+# beside it shows a hostile name on a terminal before the console screens.
 cmake --preset release -DROWPLUCK_TESTS=ON >/dev/null
-cmake --build build/release --target rowpluck_e2e_tests
+cmake --build build/release --target rowpluck_e2e_tests Rowpluck
 
 # A Wine session of our own: a fresh prefix, one persistent server, and an
 # end that always shuts that server down, so that nothing is left running.
@@ -83,6 +84,8 @@ japanese wine build/windows/tests/rowpluck_unit_tests.exe --gtest_filter='ByteCl
 echo "=== windows end-to-end tests (Rowpluck.exe under Wine)"
 ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
 ROWPLUCK_FAULTY_EXE=$root/build/windows/tests/Rowpluck-faults.exe \
+ROWPLUCK_START_WITHOUT_STDOUT=$root/build/windows/tests/start-without-stdout.exe \
+ROWPLUCK_PIPE_FEEDER=$root/build/windows/tests/pipe-feeder.exe \
   japanese build/release/tests/rowpluck_e2e_tests --gtest_brief=1
 
 echo "=== windows end-to-end tests in code page 1252 (Rowpluck.exe under Wine)"
@@ -103,9 +106,10 @@ ROWPLUCK_CODEPAGE=1252 \
 
 echo "=== console screens (Rowpluck.exe in Wine's console, read back through tmux)"
 # A Western console (437), a Japanese one (932) and the Japanese one
-# switched to UTF-8 (chcp 65001) show the same characters.
+# switched to UTF-8 (chcp 65001) show the same characters. First the POSIX
+# build on a terminal, with a name that would retitle it and colour it.
 scripts/check-console-screens.sh "$root/build/windows/Rowpluck.exe" \
-  "$root/build/windows/tests/Rowpluck-faults.exe" "$scratch"
+  "$root/build/windows/tests/Rowpluck-faults.exe" "$scratch" "$root/build/release/Rowpluck"
 # --- end of names and consoles
 
 echo "=== windows package"

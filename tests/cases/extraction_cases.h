@@ -412,6 +412,20 @@ inline const std::vector<ExtractionCase>& ExtractionCases() {
        .settings = {.SkipItems = 64, .OutputItems = 1},
        .output = "ab\r\n",
        .counts = {.InputCount = 1, .OutputCount = 1}},
+      // Edges past the 64th comma of a line shorter than 128 bytes, among
+      // lines too short for the window, many of them so that they are cut
+      // from the masks of their line window too: taken modulo 64, the 70th
+      // comma would be the 6th.
+      {.name = "the 70th comma of 99 starts the window",
+       .input = Repeat(8, std::string(70, ',') + "p,q" + std::string(28, ',') + "x\r\na,b\r\n"),
+       .settings = {.SkipItems = 70},
+       .output = Repeat(8, "p,q" + std::string(28, ',') + "x\r\n"),
+       .counts = {.InputCount = 16, .InvalidSkipCount = 8, .OutputCount = 8}},
+      {.name = "the 70th and 72nd commas of 99 edge the window",
+       .input = Repeat(8, std::string(70, ',') + "p,q" + std::string(28, ',') + "x\r\na,b\r\n"),
+       .settings = {.SkipItems = 70, .OutputItems = 2},
+       .output = Repeat(8, std::string("p,q\r\n")),
+       .counts = {.InputCount = 16, .InvalidSkipCount = 8, .OutputCount = 8}},
       // A line that begins with 64 (and 128) empty items: the select must
       // count exactly that many commas, at every block size, so that the
       // block's end falls on every one of them too.
@@ -466,6 +480,14 @@ inline const std::vector<ExtractionCase>& ExtractionCases() {
        .settings = {.SkipItems = 1},
        .output = Repeat(50, "v\r\n"),
        .counts = {.InputCount = 51, .InvalidSkipCount = 1, .OutputCount = 50}},
+      // Lines copied unchanged carry "a line starts here" from chunk to
+      // chunk: an empty CR LF line whose CR starts a chunk, right after the
+      // LF that ends the one before, is still an empty line, not written.
+      {.name = "an empty cr lf line right after a lf that ends a chunk, lines copied whole",
+       .input = Line(62, {}) + "\r\n\r\ny\r\nz\r\n",
+       .settings = {.OutputLines = 5},
+       .output = Line(62, {}) + "\r\ny\r\nz\r\n",
+       .counts = {.InputCount = 4, .InvalidSkipCount = 1, .OutputCount = 3}},
       {.name = "lf lines copied whole, many",
        .input = Repeat(200, Line(79, {3, 40}) + "\n"),
        .output = Repeat(200, Line(79, {3, 40}) + "\r\n"),
@@ -706,6 +728,19 @@ inline const std::vector<ExtractionCase>& ExtractionCases() {
        .settings = {.SkipItems = 1, .QuoteItems = 1},
        .output = "\x95\x5C\r\n",
        .counts = {.InputCount = 1, .OutputCount = 1}},
+      // A 0x1A ends the input wherever it lies, in a block's last 64 bytes
+      // too: between records, and inside a quoted item past the 64th byte
+      // of a record that is cut from the masks of its 128 bytes.
+      {.name = "quoted: a 0x1a after three records ends the input",
+       .input = Repeat(3, "a,\"b\"\r\n") + "\x1A" "z,z\r\n",
+       .settings = {.OutputLines = 9, .QuoteItems = 1},
+       .output = Repeat(3, "a,\"b\"\r\n"),
+       .counts = {.InputCount = 3, .OutputCount = 3}},
+      {.name = "quoted: a 0x1a in the last 64 bytes of a record's 128 ends the input",
+       .input = Repeat(3, "a,\"b\"\r\n") + "\"" + Line(66, {}) + "\x1A" "\",z\r\n" + Repeat(12, "z,z\r\n"),
+       .settings = {.OutputLines = 9, .QuoteItems = 1},
+       .output = Repeat(3, "a,\"b\"\r\n") + "\"" + Line(66, {}) + "\r\n",
+       .counts = {.InputCount = 4, .OutputCount = 4}},
       // Quotes and commas on either side of a line's 64th byte, where the
       // masks are worked out 64 bytes at a time.
       {.name = "quoted: a doubled quote at bytes 63 and 64",

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <tuple>
 
 #include "app/messages.h"
 #include "app/run_state.h"
@@ -38,7 +39,20 @@ const std::string kGiveParamsAgain = Line(cm::kGiveParamsAgain);
 const std::string kNineLines = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n";
 
 using e2e::Case;
+using e2e::Counts;
 using e2e::kWorkdir;
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The Windows build's launcher that hands a program no standard output
+// (tests/e2e/start_without_stdout.cpp), named by the Windows suite.
+std::string StartWithoutStdout() {
+  const std::string exe = Env("ROWPLUCK_START_WITHOUT_STDOUT");
+  return exe.empty() ? "ROWPLUCK_START_WITHOUT_STDOUT-is-not-set" : exe;
+}
 
 Files With(Files files, const std::string& name, const std::string& bytes) {
   files[name] = bytes;
@@ -442,6 +456,22 @@ std::vector<Case> Cases() {
                      .exitCode = 1,
                      .after = nine,
                      .only = e2e::Only::Windows});
+    // A standard output the program was never handed: a launcher that
+    // passes standard input and standard error on and, for standard
+    // output, the null handle (or INVALID_HANDLE_VALUE). No device is
+    // bound to it, as on POSIX: the copy is made, and the summary's first
+    // write fails with 105, not with the invalid handle's 6.
+    for (const char* handle : {"null", "invalid"}) {
+      e2e::Run unhanded{.args = {handle, e2e::TargetPath(Env("ROWPLUCK_EXE")), "in.txt", "out.csv"}};
+      unhanded.exe = StartWithoutStdout();
+      cases.push_back({.name = std::string("stdout never handed over, the ") + handle + " handle",
+                       .before = lit,
+                       .run = unhanded,
+                       .err = Report(IoError(105)),
+                       .exitCode = 1,
+                       .after = With(lit, "out.csv", kLitCopied),
+                       .only = e2e::Only::Windows});
+    }
   }
   // On POSIX the copy is made, and the summary's first full block fails. A
   // standard output closed at start never lands in a data file: writing it
@@ -600,11 +630,255 @@ std::vector<Case> Cases() {
   return cases;
 }
 
+// "-" for the standard streams: standard input as the input, read as a
+// stream; standard output as the output, carrying the data alone, with the
+// summary on standard error and no question. A file named "-" is ./-.
+std::vector<Case> StandardStreamCases() {
+  const std::string text = "a,b,c\r\nd,e\nf";
+  const Files in = {{"in.txt", text}};
+  // A file named "-" beside the input: no run that names "-" touches it.
+  const Files dash = {{"in.txt", text}, {"-", "dash\r\n"}};
+  const Counts all = {.InputCount = 3, .OutputCount = 3};
+  const std::string firstItems = "a\r\nd\r\nf\r\n";
+  const std::string lastItems = "b,c\r\ne\r\n";
+  const Counts skipOne = {.InputCount = 3, .InvalidSkipCount = 1, .OutputCount = 2};
+  // Standard input as a pipe whose writer closes once all is written.
+  auto piped = [&](std::vector<std::string> args) {
+    e2e::Run run{.args = std::move(args), .stdinMode = e2e::Stdin::Pipe};
+    run.stdinBytes = text;
+    return run;
+  };
+  e2e::Run full{.args = {"in.txt", "-"}};
+  full.stdoutMode = e2e::Stdout::DevFull;
+  e2e::Run closed{.args = {"in.txt", "-"}};
+  closed.stdoutMode = e2e::Stdout::Closed;
+  // More than the output's buffer holds: standard output takes some blocks
+  // before the full device fails.
+  std::string big;
+  while (big.size() < 600 * 1024) big += "0123456789,abcdefghij,klmnopqrstuvwxyz\r\n";
+  e2e::Run bigFull{.args = {"big.txt", "/SI1", "-"}};
+  bigFull.stdoutMode = e2e::Stdout::DevFull;
+  return {
+      // The writer's end closed is the end of the input, on every platform.
+      {.name = "- in from a pipe, named file out",
+       .before = dash,
+       .run = piped({"-", "/OI1", "out.csv"}),
+       .out = Summary("-", "out.csv", all),
+       .after = With(dash, "out.csv", firstItems)},
+      {.name = "- in from a file on standard input",
+       .before = in,
+       .run = {.args = {"-", "/SI1", "out.csv"}, .stdinMode = e2e::Stdin::Bytes,
+               .stdinBytes = text},
+       .out = Summary("-", "out.csv", skipOne),
+       .after = With(in, "out.csv", lastItems)},
+      {.name = "- in from an empty pipe",
+       .before = in,
+       .run = {.args = {"-", "out.csv"}, .stdinMode = e2e::Stdin::Pipe},
+       .out = Summary("-", "out.csv", {}),
+       .after = With(in, "out.csv", "")},
+      // A stream's rules: the output must be named, and an answer would be
+      // taken from the data.
+      {.name = "- in with no output named",
+       .before = in,
+       .run = piped({"-"}),
+       .out = Line(am::kNameTheOutput),
+       .exitCode = 99,
+       .after = in},
+      {.name = "- in with an option last",
+       .before = in,
+       .run = piped({"-", "/SI1"}),
+       .out = Line(am::kNameTheOutput),
+       .exitCode = 99,
+       .after = in},
+      {.name = "- in with an existing output",
+       .before = With(in, "out.csv", "old"),
+       .run = piped({"-", "out.csv"}),
+       .out = Question("out.csv") + kGiveParamsAgain,
+       .exitCode = 99,
+       .after = With(in, "out.csv", "old")},
+      // Standard output here is a file that exists: no question all the same.
+      {.name = "file in, - out",
+       .before = dash,
+       .run = {.args = {"in.txt", "/SI1", "-"}},
+       .out = lastItems,
+       .err = Summary("in.txt", "-", skipOne),
+       .after = dash},
+      {.name = "- in, - out",
+       .before = dash,
+       .run = piped({"-", "/OI1", "-"}),
+       .out = firstItems,
+       .err = Summary("-", "-", all),
+       .after = dash},
+      {.name = "./- as the input",
+       .before = dash,
+       .run = {.args = {"./-", "out.csv"}},
+       .out = Summary("./-", "out.csv", {.InputCount = 1, .OutputCount = 1}),
+       .after = With(dash, "out.csv", "dash\r\n")},
+      // The name derived from it, by each platform's separators.
+      {.name = "./- with no output named",
+       .before = dash,
+       .run = {.args = {"./-"}},
+       .out = Summary("./-", "./-.csv", {.InputCount = 1, .OutputCount = 1}),
+       .after = With(dash, "-.csv", "dash\r\n"),
+       .only = e2e::Only::Posix},
+      {.name = ".\\- with no output named",
+       .before = dash,
+       .run = {.args = {".\\-"}},
+       .out = Summary(".\\-", ".\\-.csv", {.InputCount = 1, .OutputCount = 1}),
+       .after = With(dash, "-.csv", "dash\r\n"),
+       .only = e2e::Only::Windows},
+      {.name = "./- as the output",
+       .before = in,
+       .run = {.args = {"in.txt", "/OI1", "./-"}},
+       .out = Summary("in.txt", "./-", all),
+       .after = With(in, "-", firstItems)},
+      {.name = "./- as an existing output asks",
+       .before = dash,
+       .run = {.args = {"in.txt", "/OI1", "./-"}, .stdinMode = e2e::Stdin::Bytes,
+               .stdinBytes = "y\r\n"},
+       .out = Question("./-") + Summary("in.txt", "./-", all),
+       .after = With(in, "-", firstItems)},
+      // A failure on standard output: the report as for any output file,
+      // and no summary.
+      {.name = "- out on a full device",
+       .before = in,
+       .run = full,
+       .err = Report(IoError(112)),
+       .exitCode = 1,
+       .after = in},
+      {.name = "- out on a full device after some blocks",
+       .before = {{"big.txt", big}},
+       .run = bigFull,
+       .err = Report(IoError(112)),
+       .exitCode = 1,
+       .after = {{"big.txt", big}}},
+      {.name = "- out closed",
+       .before = in,
+       .run = closed,
+       .err = Report(IoError(105)),
+       .exitCode = 1,
+       .after = in},
+  };
+}
+
+// Windows: a pipe whose writer has closed reads as ERROR_BROKEN_PIPE,
+// which is the end of the input, not a failure. The pipe is made and
+// closed by a Windows process (ROWPLUCK_PIPE_FEEDER), as cmd.exe makes
+// the pipe of `type a.csv | Rowpluck.exe - ...`.
+TEST(StandardInput, AWindowsPipeWhoseWriterClosesEndsTheInput) {
+  const char* feeder = std::getenv("ROWPLUCK_PIPE_FEEDER");
+  if (!e2e::WindowsTarget() || feeder == nullptr || *feeder == '\0')
+    GTEST_SKIP() << "the Windows build, with its pipe feeder";
+  const std::string text = "a,b,c\r\nd,e\nf";
+  const Files in = {{"in.txt", text}};
+  for (const auto& [output, files] :
+       {std::pair<std::string, Files>{"out.csv", With(in, "out.csv", "a\r\nd\r\nf\r\n")},
+        std::pair<std::string, Files>{"-", in}}) {
+    Case c;
+    c.name = "a Windows pipe into -, output " + output;
+    c.before = in;
+    c.run.exe = feeder;
+    c.run.args = {e2e::TargetPath(std::getenv("ROWPLUCK_EXE")), "-", "/OI1", output};
+    c.run.stdinMode = e2e::Stdin::Bytes;
+    c.run.stdinBytes = text;
+    const std::string summary = Summary("-", output, {.InputCount = 3, .OutputCount = 3});
+    if (output == "-") {
+      c.out = "a\r\nd\r\nf\r\n";
+      c.err = summary;
+    } else {
+      c.out = summary;
+    }
+    c.after = files;
+    SCOPED_TRACE(c.name);
+    e2e::Check(c);
+  }
+}
+
 class EndToEnd : public testing::TestWithParam<Case> {};
 
 TEST_P(EndToEnd, BytesExitCodeAndFiles) { e2e::Check(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, testing::ValuesIn(Cases()), e2e::CaseName);
+INSTANTIATE_TEST_SUITE_P(StandardStreams, EndToEnd, testing::ValuesIn(StandardStreamCases()),
+                         e2e::CaseName);
+
+// Names with control characters written to a pipe keep their exact bytes,
+// so that a script reads the name the file has; only a console is shown
+// them made safe (scripts/check-console-screens.sh looks at that side).
+std::vector<Case> PipeNameCases() {
+  const std::string in = "a,b\r\n";
+  const std::string titled = "x\x1B]0;PWNED\x07\x1B[31m.csv";
+  const std::string tabbed = "a\tb\nc.txt", tabbedOut = "a\tb\nc.csv";
+  const std::string coloured = "o\x1B[31m.csv";
+  const std::string delC1 = "x\x7F\xC2\x9B" "31m.txt", delC1Out = "x\x7F\xC2\x9B" "31m.csv";
+  const e2e::Counts one = {.InputCount = 1, .OutputCount = 1};
+  auto piped = [](std::vector<std::string> args) {
+    return e2e::Run{.args = std::move(args), .stdoutMode = e2e::Stdout::Pipe};
+  };
+  e2e::Run answered = piped({"in.txt", coloured});
+  answered.stdinMode = e2e::Stdin::Bytes;
+  answered.stdinBytes = "y\n";
+  std::vector<Case> cases = {
+      {.name = "title and colour in the input name",
+       .before = {{titled, in}},
+       .run = piped({titled}),
+       .out = Summary(titled, titled + ".csv", one),
+       .after = {{titled, in}, {titled + ".csv", in}},
+       .only = e2e::Only::Posix},
+      {.name = "tab and newline in the input name",
+       .before = {{tabbed, in}},
+       .run = piped({tabbed}),
+       .out = Summary(tabbed, tabbedOut, one),
+       .after = {{tabbed, in}, {tabbedOut, in}},
+       .only = e2e::Only::Posix},
+      {.name = "colour in the output name asked about",
+       .before = {{"in.txt", in}, {coloured, "old"}},
+       .run = answered,
+       .out = Question(coloured) + Summary("in.txt", coloured, one),
+       .after = {{"in.txt", in}, {coloured, in}},
+       .only = e2e::Only::Posix},
+      {.name = "DEL and C1 in the input name",
+       .before = {{delC1, in}},
+       .run = piped({delC1}),
+       .out = Summary(delC1, delC1Out, one),
+       .after = {{delC1, in}, {delC1Out, in}},
+       .only = e2e::Only::Posix},
+  };
+  {
+    // The same under a UTF-8 locale, where U+009B is a control too.
+    e2e::Spelling utf8(true);
+    for (const auto& [name, file, out] :
+         {std::tuple{"title and colour in the input name, UTF-8", titled, titled + ".csv"},
+          std::tuple{"DEL and C1 in the input name, UTF-8", delC1, delC1Out}}) {
+      e2e::Run run = piped({file});
+      run.locale = {"LC_ALL=C.UTF-8"};
+      cases.push_back({.name = name,
+                       .before = {{file, in}},
+                       .run = run,
+                       .out = Summary(file, out, one),
+                       .after = {{file, in}, {out, in}},
+                       .only = e2e::Only::Posix});
+    }
+  }
+  // Windows names hold no C0 controls, but DEL and U+009B: the pipe gets
+  // them in the code page, DEL as it is and '?' for what 932 cannot hold.
+  e2e::Run windows = piped({delC1});
+  windows.hostArgs = true;
+  cases.push_back({.name = "DEL and C1 in the input name, Windows",
+                   .before = {{delC1, in}},
+                   .run = windows,
+                   .out = Summary("x\x7F?31m.txt", "x\x7F?31m.csv", one),
+                   .after = {{delC1, in}, {delC1Out, in}},
+                   .only = e2e::Only::WindowsCp932});
+  return cases;
+}
+
+class NamesIntoAPipe : public testing::TestWithParam<Case> {};
+
+TEST_P(NamesIntoAPipe, KeepTheirExactBytes) { e2e::Check(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Names, NamesIntoAPipe, testing::ValuesIn(PipeNameCases()),
+                         e2e::CaseName);
 
 }  // namespace
 

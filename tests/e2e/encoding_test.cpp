@@ -141,6 +141,52 @@ TEST_P(InLocale, BytesExitCodeAndFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, InLocale, testing::ValuesIn(AllCases()), e2e::CaseName);
 
+// The line ends themselves, byte for byte, apart from the expected texts:
+// the summary's seven lines and the failure report's three in LF under a
+// UTF-8 locale and where none is set, in CR LF under Shift-JIS. The output
+// file's line is data and ends in CR LF under every locale.
+TEST(LineEnds, FollowTheLocaleOnTheConsoleOnly) {
+  if (e2e::WindowsTarget()) GTEST_SKIP() << "the POSIX build's locales";
+  const struct {
+    const char* name;
+    std::vector<std::string> locale;
+    const char* end;
+  } rows[] = {
+      {.name = "C.UTF-8", .locale = {"LC_ALL=C.UTF-8"}, .end = "\n"},
+      {.name = "no locale", .locale = {}, .end = "\n"},
+      {.name = "ja_JP.SJIS", .locale = {"LC_ALL=ja_JP.SJIS"}, .end = "\r\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string dir = e2e::MakeWorkdir();
+    e2e::WriteFile(dir + "/in.txt", "a,b\n");
+    e2e::Run run{.args = {"in.txt", "/SI1", "out.csv"}};
+    run.locale = row.locale;
+    const e2e::Result summary = e2e::RunIn(dir, run);
+    run.args = {"in.txt", "/dev/full"};
+    run.stdinMode = e2e::Stdin::Bytes;
+    run.stdinBytes = "y\n";
+    const e2e::Result report = e2e::RunIn(dir, run);
+    auto count = [](const std::string& text, const std::string& what) {
+      std::size_t n = 0;
+      for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+      return n;
+    };
+    const std::string end = row.end;
+    EXPECT_EQ(count(summary.out, "\n"), 7u) << e2e::Escape(summary.out);
+    EXPECT_EQ(count(summary.out, end), 7u) << e2e::Escape(summary.out);
+    EXPECT_EQ(count(summary.out, "\r"), end.size() == 2 ? 7u : 0u);
+    // What `tail -n 1` gives a script: the name and the line end, no more.
+    EXPECT_EQ(e2e::Escape(summary.out.substr(summary.out.rfind(' ') + 1)),
+              e2e::Escape("out.csv" + end));
+    EXPECT_EQ(count(report.err, "\n"), 3u) << e2e::Escape(report.err);
+    EXPECT_EQ(count(report.err, end), 3u) << e2e::Escape(report.err);
+    EXPECT_EQ(count(report.err, "\r"), end.size() == 2 ? 3u : 0u);
+    EXPECT_EQ(e2e::ReadFile(dir + "/out.csv"), "b\r\n");
+    if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
+  }
+}
+
 // Which variable decides, as the C library reads them: LC_ALL, then
 // LC_CTYPE, then LANG; an empty one counts as not set; no other category
 // matters.

@@ -17,8 +17,8 @@
 
 namespace e2e {
 
-// Which spelling of the texts the cases expect: Shift-JIS, unless a UTF-8
-// Spelling lives. Chosen here, apart from the program's own choice, so that
+// Which spelling of the texts the cases expect, line ends included:
+// Shift-JIS, unless a UTF-8 Spelling lives. Chosen here, apart from the program's own choice, so that
 // a wrong choice there shows.
 inline bool& ExpectUtf8() {
   static bool utf8 = false;
@@ -40,7 +40,11 @@ inline std::string T(const rt::Text& text) {
   return std::string(ExpectUtf8() ? text.utf8 : text.sjis);
 }
 
-inline std::string Line(std::string_view text) { return std::string(text) + "\r\n"; }
+// A console line's end in that spelling: LF beside the UTF-8 texts, CR LF
+// beside the Shift-JIS ones.
+inline std::string LineEnd() { return ExpectUtf8() ? "\n" : "\r\n"; }
+
+inline std::string Line(std::string_view text) { return std::string(text) + LineEnd(); }
 inline std::string Line(const rt::Text& text) { return Line(T(text)); }
 
 // The summary's counts, named as the run counts them.
@@ -68,10 +72,10 @@ inline std::string Summary(const std::string& inName, const std::string& outName
 // The failure report of a file or console operation, location blanked.
 inline std::string Report(std::string_view message, const std::string& program = ProgramFileName()) {
   std::string text = std::string(rt::msg::kKindInOut) + T(rt::msg::kReportModule) + program +
-                     T(rt::msg::kReportAt) + "00000000" + T(rt::msg::kReportOccurred) + "\r\n";
+                     T(rt::msg::kReportAt) + "00000000" + T(rt::msg::kReportOccurred) + LineEnd();
   text += message;
   if (!message.empty() && message.back() != '.') text += '.';
-  return text + "\r\n\r\n";
+  return text + LineEnd() + LineEnd();
 }
 
 inline std::string IoError(int number) {

@@ -194,6 +194,15 @@ std::vector<FaultCase> Cases() {
        .args = {"in.txt"},
        .err = SeamRefuses("close"),
        .exitCode = 125},
+      // Standard output as the output ("-") is no file the tool made: a
+      // write that fails part-way leaves what the system took, and nothing
+      // before it is cut off.
+      {.name = "standard output as the output fails part-way",
+       .faults = "console:1=112/60",
+       .args = {"in.txt", "-"},
+       .out = kCopied,
+       .err = Report(IoError(112)),
+       .exitCode = 1},
       // Writing out the console at the end is the one failure that is
       // ignored: the refusal still ends with 99.
       {.name = "refusal message cannot be written",

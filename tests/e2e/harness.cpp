@@ -18,6 +18,7 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -214,7 +215,8 @@ Result RunIn(const std::string& dir, const Run& run) {
   for (std::string& a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
 
-  const bool inByPipe = run.whenAsked || run.answerAfterFirstLine;
+  const bool feedsPipe = run.stdinMode == Stdin::Pipe && !run.whenAsked && !run.answerAfterFirstLine;
+  const bool inByPipe = run.whenAsked || run.answerAfterFirstLine || feedsPipe;
   const bool outByPipe = run.answerAfterFirstLine || run.stdoutMode == Stdout::Pipe;
   int inPipe[2] = {-1, -1};
   if (inByPipe && pipe(inPipe) != 0) throw std::runtime_error("pipe");
@@ -256,6 +258,22 @@ Result RunIn(const std::string& dir, const Run& run) {
   setpgid(pid, pid);  // before any signal is sent, whichever runs first
   if (inPipe[0] != -1) close(inPipe[0]);
   if (outPipe[1] != -1) close(outPipe[1]);
+  // The writer closes its end once all is written: the reader then meets
+  // the end of its input (a reader that has gone leaves the rest unwritten).
+  std::thread feeder;
+  if (feedsPipe) {
+    const int fd = inPipe[1];
+    inPipe[1] = -1;
+    feeder = std::thread([fd, bytes = run.stdinBytes] {
+      for (std::size_t at = 0; at < bytes.size();) {
+        ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        at += static_cast<std::size_t>(n);
+      }
+      close(fd);
+    });
+  }
   if (run.whenAsked) {
     WaitUntilReadingStdin(pid);
     run.whenAsked();
@@ -299,6 +317,7 @@ Result RunIn(const std::string& dir, const Run& run) {
     if (!outOpen) usleep(500);
   }
   r.seconds = Since(started);
+  if (feeder.joinable()) feeder.join();
   if (inPipe[1] != -1) close(inPipe[1]);
   if (outOpen) {  // what the program wrote before it ended
     fcntl(outPipe[0], F_SETFL, 0);

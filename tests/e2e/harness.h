@@ -19,7 +19,9 @@
 
 namespace e2e {
 
-enum class Stdin { Null, Bytes, Closed };
+// Bytes: standard input is a file holding stdinBytes. Pipe: a pipe that
+// the harness writes stdinBytes into while the program runs, then closes.
+enum class Stdin { Null, Bytes, Closed, Pipe };
 // Pipe: standard output is a pipe the harness reads while the program runs.
 enum class Stdout { File, Closed, DevFull, Pipe };
 

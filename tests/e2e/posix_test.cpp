@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -184,6 +185,10 @@ TEST_F(Posix, TheNameNoticeFollowsTheExecutableFile) {
       {.name = "Rowpluck.exe",
        .link = false,
        .notice = " ( \"Rowpluck.exe\" is not original name )"},
+      // Written to a file, the notice keeps the name's exact bytes.
+      {.name = "r\x1B[31m\x07",
+       .link = false,
+       .notice = " ( \"r\x1B[31m\x07\" is not original name )"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.link ? " (link)" : " (copy)"));
@@ -211,6 +216,12 @@ namespace {
 
 #define URIAGE "\xE5\xA3\xB2\xE4\xB8\x8A"  // 売上 in UTF-8; 上 ends in 8A
 
+// The second line of a text, with its line end.
+std::string SecondLine(const std::string& text) {
+  const std::size_t from = text.find('\n') + 1;
+  return text.substr(from, text.find('\n', from) + 1 - from);
+}
+
 // Commands as a Linux user types them in bash, with Rowpluck on PATH and no
 // locale variable set unless the command sets one. Each compares the whole
 // standard output of the command line, its exit code and the folder.
@@ -234,6 +245,10 @@ std::vector<ShellCase> ShellCases() {
     f[name] = bytes;
     return f;
   };
+  // Lines enough for a write to wait on a full pipe.
+  std::string many;
+  for (int i = 0; i < 50000; ++i) many += "key" + std::to_string(i) + ",value of line " + std::to_string(i) + "\n";
+  const e2e::Files big = {{"big.txt", many}};
   const std::string ledger = "2026.04." URIAGE "/ledger";
   const e2e::Files ledgerIn = {{ledger, in}};
   auto usage = [] { return e2e::UsageScreen(""); };
@@ -286,6 +301,17 @@ std::vector<ShellCase> ShellCases() {
        .utf8 = true,
        .out = [] { return Question("out.csv"); },
        .after = existing},
+      // A reader that has gone makes the write fail with a broken pipe,
+      // reported as the documents give it, not as the system's own number.
+      // The question and the first bytes of data reach head; the data is
+      // far more than the pipe holds.
+      {.name = "output to a pipe whose reader has gone",
+       .before = big,
+       .command = "echo y | Rowpluck big.txt /SI1 /dev/stdout 2>err.txt | head -c 10 >/dev/null; "
+       "echo \"exit ${PIPESTATUS[1]}\"; sed -n 2p err.txt; rm err.txt",
+       .utf8 = true,
+       .out = [] { return "exit 1\n" + SecondLine(e2e::Report(e2e::IoError(109))); },
+       .after = big},
       // The answer is typed only once the question has been read.
       {.name = "question seen before the answer",
        .before = existing,
@@ -329,6 +355,12 @@ std::vector<ShellCase> ShellCases() {
       {.name = "standard input with an existing output",
        .before = existing,
        .command = "cat in.txt | { Rowpluck /dev/stdin out.csv; echo \"exit $?\"; cat; }",
+       .utf8 = true,
+       .out = [=] { return Question("out.csv") + Line(cm::kGiveParamsAgain) + "exit 99\n" + in; },
+       .after = existing},
+      {.name = "- with an existing output",
+       .before = existing,
+       .command = "cat in.txt | { Rowpluck - out.csv; echo \"exit $?\"; cat; }",
        .utf8 = true,
        .out = [=] { return Question("out.csv") + Line(cm::kGiveParamsAgain) + "exit 99\n" + in; },
        .after = existing},
@@ -401,6 +433,53 @@ std::vector<ShellCase> ShellCases() {
        .utf8 = true,
        .out = [] { return Summary("-hx.txt", "-hx.csv", {.InputCount = 2, .OutputCount = 2}); },
        .after = {{"-hx.txt", in}, {"-hx.csv", copied}}},
+
+      // "-" in a pipeline: the data alone through the pipe, the summary on
+      // standard error, every console line ending in LF.
+      {.name = "zcat, - in and out, sort",
+       .before = {{"t.csv", "k,1,c,d,e,f\r\nk,3,a,b,c,d\nk,2,b\r\n"}},
+       .command = "gzip -c t.csv > t.csv.gz && zcat t.csv.gz | Rowpluck - /SI2 /OI3 - 2>sum.txt | "
+                  "sort; cat sum.txt; rm t.csv.gz sum.txt",
+       .utf8 = true,
+       .out = [] {
+         return "a,b,c\r\nb\r\nc,d,e\r\n" +
+                Summary("-", "-", {.InputCount = 3, .OutputCount = 3});
+       },
+       .after = {{"t.csv", "k,1,c,d,e,f\r\nk,3,a,b,c,d\nk,2,b\r\n"}}},
+      {.name = "zcat, - in and out: the window cut from the file",
+       .before = input,
+       .command = "seq 60000 | awk '{ printf \"%d,x%d,y,%d,z\\r\\n\", $1, $1 % 977, $1 * 7 % 1000 }' "
+                  "> big.csv && gzip -c big.csv > big.csv.gz && "
+                  "a=$(zcat big.csv.gz | Rowpluck - /SI2 /OI3 - 2>/dev/null | sort | sha256sum) && "
+                  "Rowpluck big.csv /SI2 /OI3 cut.csv >/dev/null && b=$(sort cut.csv | sha256sum) && "
+                  "if [ \"$a\" = \"$b\" ] && [ \"$(wc -l < cut.csv)\" = 60000 ]; then echo same; "
+                  "else echo \"differ: $a, $b\"; fi; rm big.csv big.csv.gz cut.csv",
+       .utf8 = true,
+       .out = [] { return std::string("same\n"); },
+       .after = input},
+      // Standard output appended to the input file itself: refused before a
+      // byte is written, as the input named as the output is.
+      {.name = "- out appended to the input",
+       .before = input,
+       .command = "Rowpluck in.txt - 2>&1 >> in.txt; echo \"exit $?\"",
+       .utf8 = true,
+       .out = [] { return Line(am::kCannotOverwriteOutput) + "exit 99\n"; },
+       .after = input},
+      {.name = "- in and out, both the same file",
+       .before = input,
+       .command = "Rowpluck - /SI1 - < in.txt 2>&1 >> in.txt; echo \"exit $?\"",
+       .utf8 = true,
+       .out = [] { return Line(am::kCannotOverwriteOutput) + "exit 99\n"; },
+       .after = input},
+      // A reader that goes: the write fails with the report, exit code 1.
+      {.name = "- out into head",
+       .before = input,
+       .command = "seq 60000 | awk '{ printf \"%d,x%d,y\\r\\n\", $1, $1 }' > big.csv && "
+                  "Rowpluck big.csv /SI1 - 2>err.txt | head -c 9; echo \" ${PIPESTATUS[0]}\"; "
+                  "cat err.txt; rm big.csv err.txt",
+       .utf8 = true,
+       .out = [] { return "x1,y\r\nx2, 1\n" + e2e::Report(e2e::IoError(109)); },
+       .after = input},
   };
 }
 
@@ -419,7 +498,8 @@ void AddStreamsWithoutOutputName(std::vector<ShellCase>& cases) {
     std::string args;     // Rowpluck's arguments
     std::string stdinTo;  // what comes after the group
     std::string left;     // what the group's cat finds on standard input
-    std::string derived;  // the output name a derivation would give
+    std::string derived;  // the output name a derivation would give; empty: none to look for
+    bool ownNumber = false;  // the arguments hold $$, the program's own process number
   } streams[] = {
       {.name = "pipe", .feed = "printf 'a\\r\\n' | ", .args = "/dev/stdin", .left = "a\r\n",
        .derived = "/dev/stdin.csv"},
@@ -435,19 +515,36 @@ void AddStreamsWithoutOutputName(std::vector<ShellCase>& cases) {
        .stdinTo = " < in.txt", .left = in, .derived = "/proc/self/fd/0.csv"},
       {.name = "file redirected into //dev/./stdin", .args = "//dev/./stdin", .stdinTo = " < in.txt",
        .left = in, .derived = "/dev/stdin.csv"},
+      // A folder named and left again is the same folder: the name is
+      // still /dev/stdin.
+      {.name = "file redirected into /dev/../dev/stdin", .args = "/dev/../dev/stdin /SI1",
+       .stdinTo = " < in.txt", .left = in, .derived = "/dev/stdin.csv"},
+      // The process's own number instead of self: a shell that replaces
+      // itself by the program gives the number it had ($$). No file can be
+      // made in /proc: there is no derived name to look for.
+      {.name = "file redirected into /proc/PID/fd/0, PID the program's own",
+       .args = "/proc/$$/fd/0 /SI1", .stdinTo = " < in.txt", .left = in, .ownNumber = true},
+      {.name = "-", .feed = "printf 'a\\r\\n' | ", .args = "-", .left = "a\r\n", .derived = "-.csv"},
+      {.name = "- with an option last", .args = "- /OI1", .stdinTo = " < in.txt", .left = in,
+       .derived = "-.csv"},
   };
   for (const auto& [locale, utf8] : {std::pair{"C.UTF-8", true}, std::pair{"ja_JP.SJIS", false}}) {
     for (const auto& s : streams) {
-      const std::string run = "LC_ALL=" + std::string(locale) + " timeout 10 Rowpluck " + s.args;
+      // A shell's number is its own until it replaces itself by the program.
+      const std::string run = "LC_ALL=" + std::string(locale) + " timeout 10 " +
+                              (s.ownNumber ? "sh -c 'exec Rowpluck " + s.args + "'" : "Rowpluck " + s.args);
       const std::string derived = "'" + s.derived + "'";
       const std::string left = s.left;
+      const std::string lookBefore =
+          s.derived.empty() ? "" : "before=$([ -e " + derived + " ] && echo " + derived + "); ";
+      const std::string lookAfter =
+          s.derived.empty() ? ""
+                            : "; if [ -n \"$before\" ]; then echo \"$before was there before\"; elif [ -e " +
+                                  derived + " ]; then echo " + derived + " made; rm -f " + derived + "; fi";
       cases.push_back(
           {.name = std::string(s.name) + " without an output name, " + locale,
            .before = input,
-           .command = "before=$([ -e " + derived + " ] && echo " + derived + "); " + s.feed + "{ " + run +
-               "; echo \"exit $?\"; cat; }" + s.stdinTo + "; if [ -n \"$before\" ]; then echo " +
-               "\"$before was there before\"; elif [ -e " + derived + " ]; then echo " + derived +
-               " made; rm -f " + derived + "; fi",
+           .command = lookBefore + s.feed + "{ " + run + "; echo \"exit $?\"; cat; }" + s.stdinTo + lookAfter,
            .utf8 = utf8,
            .out = [left] { return Line(am::kNameTheOutput) + "exit 99\n" + left; },
            .after = input});
@@ -484,12 +581,60 @@ TEST(UserCommands, AsTypedInBash) {
     SCOPED_TRACE("in " + dir + "\nstdout:\n" + e2e::Escape(r.out) + "\nstderr:\n" +
                  e2e::Escape(r.err));
     EXPECT_EQ(r.exitCode, c.exitCode);
-    EXPECT_EQ(e2e::Escape(r.out), e2e::Escape(c.out()));
+    EXPECT_EQ(e2e::Escape(e2e::NormalizeReport(r.out)), e2e::Escape(c.out()));
     EXPECT_EQ(r.err, "");
     e2e::ExpectFolderHolds(dir, c.after);
     if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
   }
   e2e::Cleanup(bin);
+}
+
+}  // namespace
+
+namespace {
+
+// With "-" in and out, GNU parallel cuts one file into parts at line ends
+// and runs one Rowpluck on each: an item window of the whole file is the
+// parts' outputs in their order. Each part prints its own summary on
+// standard error; standard output holds the data alone.
+TEST(Pipelines, PartsThroughParallelGiveTheBytesOfOneRun) {
+  if (e2e::WindowsTarget()) GTEST_SKIP() << "POSIX only";
+  if (system("command -v parallel >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "GNU parallel is not installed (scripts/setup.sh test installs it)";
+  const std::string dir = e2e::MakeWorkdir();
+  // About 3 MiB of lines of every length from 1 to 120 items' worth,
+  // CR LF and LF ends mixed, cut into parts of 200 KiB.
+  std::string input;
+  for (int i = 0; input.size() < 3 * 1024 * 1024; ++i) {
+    input += std::to_string(i) + ",k" + std::to_string(i % 13);
+    for (int item = 0; item < i % 17; ++item) input += ",v" + std::to_string(item * i % 1000);
+    input += i % 3 ? "\r\n" : "\n";
+  }
+  e2e::WriteFile(dir + "/big.csv", input);
+  const char* launcher = getenv("ROWPLUCK_LAUNCHER");
+  const std::string exe = std::string(launcher ? launcher : "") + " '" + getenv("ROWPLUCK_EXE") + "'";
+  e2e::Run run;
+  run.exe = "/bin/bash";
+  run.withoutLauncher = true;
+  run.locale = {};
+  // parallel keeps its files under HOME: the case's folder, not the user's.
+  run.env = {{"HOME", dir + "/home"}};
+  run.args = {"-c",
+              "mkdir home && " + exe + " big.csv /SI2 /OI3 one.csv >/dev/null && "
+              "parallel --pipepart -k -a big.csv --block 200k " + exe +
+                  " - /SI2 /OI3 - > parts.csv 2> summaries.txt; echo \"exit $?\"; "
+                  "grep -c '^" + std::string(am::kSummaryOutputFile.utf8) + "-$' summaries.txt"};
+  const e2e::Result r = e2e::RunIn(dir, run);
+  const std::string one = e2e::ReadFile(dir + "/one.csv");
+  const std::string parts = e2e::ReadFile(dir + "/parts.csv");
+  SCOPED_TRACE("in " + dir + "\nstdout:\n" + r.out + "\nstderr:\n" + r.err);
+  // Every part printed one summary: the file was cut into several.
+  const int summaries = std::atoi(r.out.substr(r.out.find('\n') + 1).c_str());
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "exit 0");
+  EXPECT_GE(summaries, 10);
+  EXPECT_GT(one.size(), 512u * 1024u);
+  EXPECT_TRUE(parts == one) << "parts: " << parts.size() << " bytes, one run: " << one.size();
+  if (!testing::Test::HasFailure()) e2e::Cleanup(dir);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ def run(program, folder, s):
     env = dict(os.environ, LC_ALL="C")
     done = subprocess.run(args, cwd=folder, env=env, stdin=subprocess.DEVNULL,
                           capture_output=True, timeout=60)
-    lines = done.stdout.decode("utf-8", "replace").split("\r\n")
+    lines = done.stdout.decode("utf-8", "replace").splitlines()
     counts = []
     for line in lines[1:6]:
         value = line.rsplit(" = ", 1)[-1].strip()

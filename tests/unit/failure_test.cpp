@@ -74,4 +74,65 @@ TEST(FailureReport, ShowsTheTextsCharactersOnAConsole) {
             "EInOutError がモジュール R.exe の 00000010 で発生しました。\r\nI/O エラー (112).\r\n");
 }
 
+// On a console only the names are made safe: the report's own line ends
+// and texts stay, and a file or pipe still gets the name's exact bytes.
+TEST(FailureReport, OnAConsoleOnlyTheNameChanges) {
+  const std::string program = "R\x1B[31m\t.exe", shownProgram = "R?[31m?.exe";
+  const rt::Line report =
+      rt::FailureReport("EInOutError", program, 0x10u, rt::IoErrorMessage({.number = 112}));
+  auto withShownName = [&](std::string text) {
+    const std::size_t at = text.find(program);
+    EXPECT_NE(at, std::string::npos) << text;
+    if (at != std::string::npos) text.replace(at, program.size(), shownProgram);
+    return text;
+  };
+  const struct {
+    const char* name;
+    rt::Charset cs;
+  } charsets[] = {{"UTF-8", rt::Utf8Charset()}, {"Shift-JIS", rt::Cp932Charset()}};
+  for (const auto& c : charsets) {
+    SCOPED_TRACE(c.name);
+    rt::SetActiveCharset(c.cs);
+    const rt::Line shown = report.OnConsole(c.cs);
+    EXPECT_EQ(shown.Characters(), withShownName(report.Characters()));
+    EXPECT_EQ(shown.Bytes(), withShownName(report.Bytes()));
+  }
+  rt::SetActiveCharset(rt::Cp932Charset());
+}
+
+// Every line of the report ends as the platform's console lines end: LF
+// beside the UTF-8 texts of a POSIX locale of UTF-8 or ASCII, CR LF beside
+// the Shift-JIS texts, also on Windows, whose names come in UTF-8.
+TEST(FailureReport, EndsItsLinesAsTheSpellingDoes) {
+  const auto system = [](std::string locale, bool windows) {
+    rt::SystemEncoding e;
+    e.locale = std::move(locale);
+    if (windows) {
+      e.codePage = 932;
+      e.namesInUtf8 = true;
+    }
+    return e;
+  };
+  const struct {
+    const char* name;
+    rt::SystemEncoding system;
+    const char* lineEnd;
+  } cases[] = {
+      {"C.UTF-8", system("C.UTF-8", false), "\n"},
+      {"C, a locale nobody set", system("C", false), "\n"},
+      {"ja_JP.SJIS", system("ja_JP.SJIS", false), "\r\n"},
+      {"Windows", system("", true), "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::SetActiveCharset(rt::CharsetOf(c.system));
+    const std::string occurred(rt::Local(rt::msg::kReportOccurred));
+    EXPECT_EQ(ReportBytes("K", "p", 1u, "m"),
+              "K" + std::string(rt::Local(rt::msg::kReportModule)) + "p" +
+                  std::string(rt::Local(rt::msg::kReportAt)) + "00000001" + occurred + c.lineEnd +
+                  "m." + c.lineEnd);
+  }
+  rt::SetActiveCharset(rt::Cp932Charset());
+}
+
 }  // namespace

@@ -64,6 +64,68 @@ TEST(TrailByte, NoByteBelow0x40CompletesACharacter) {
   }
 }
 
+// A name on a terminal: every control character becomes one '?', whole
+// characters of the charset stay, and so do bytes that are no character.
+TEST(TerminalSafeName, ShowsControlCharactersAsQuestionMarks) {
+  const rt::Charset utf8 = rt::Utf8Charset();
+  const struct {
+    const char* name;
+    const rt::Charset& cs;
+    std::string in;
+    std::string shown;
+  } cases[] = {
+      {"plain name stays", utf8, "data 1;~!.csv", "data 1;~!.csv"},
+      {"C0 control", utf8, "a\x01" "b", "a?b"},
+      {"NUL", utf8, std::string("a\0b", 3), "a?b"},
+      {"tab", utf8, "a\tb.csv", "a?b.csv"},
+      {"newline", utf8, "a\nb.csv", "a?b.csv"},
+      {"CR", utf8, "a\rb", "a?b"},
+      {"unit separator 0x1F", utf8, "a\x1F", "a?"},
+      {"space 0x20 stays", utf8, "a b", "a b"},
+      {"title and colour", utf8, "x\x1B]0;PWNED\x07\x1B[31m.csv", "x?]0;PWNED??[31m.csv"},
+      {"DEL", utf8, "a\x7F" "b", "a?b"},
+      {"tilde 0x7E stays", utf8, "a~", "a~"},
+      {"C1 U+0080", utf8, "a\xC2\x80" "b", "a?b"},
+      {"C1 CSI U+009B", utf8, "x\xC2\x9B" "31m", "x?31m"},
+      {"C1 U+009F", utf8, "\xC2\x9F", "?"},
+      {"no-break space U+00A0 stays", utf8, "a\xC2\xA0" "b", "a\xC2\xA0" "b"},
+      {"U+0100 stays", utf8, "\xC4\x80", "\xC4\x80"},
+      // Its second and third bytes lie in 0x80 to 0x9F.
+      {"hiragana a stays", utf8, "\xE3\x81\x82.csv", "\xE3\x81\x82.csv"},
+      {"U+0840 stays", utf8, "\xE0\xA1\x80", "\xE0\xA1\x80"},
+      {"lone 0x9B is no character and stays", utf8, "x\x9B" "31m", "x\x9B" "31m"},
+      {"C2 at the end stays", utf8, "x\xC2", "x\xC2"},
+      {"C2 before DEL", utf8, "\xC2\x7F", "\xC2?"},
+      {"Shift-JIS plain name stays", kCp932, "data.csv", "data.csv"},
+      {"Shift-JIS title and colour", kCp932, "x\x1B]0;PWNED\x07\x1B[31m.csv",
+       "x?]0;PWNED??[31m.csv"},
+      {"Shift-JIS tab and newline", kCp932, "a\tb\n.csv", "a?b?.csv"},
+      {"Shift-JIS DEL", kCp932, "a\x7F", "a?"},
+      {"hyo with second byte 0x5C stays", kCp932, "\x95\x5C.csv", "\x95\x5C.csv"},
+      {"ideographic space 0x81 0x40 stays", kCp932, "\x81\x40", "\x81\x40"},
+      {"second byte 0x7E stays", kCp932, "\x81\x7E", "\x81\x7E"},
+      {"second byte 0x80 stays", kCp932, "\x81\x80", "\x81\x80"},
+      {"second byte 0x9B stays", kCp932, "\x81\x9B", "\x81\x9B"},
+      {"second byte 0xFC stays", kCp932, "\x81\xFC", "\x81\xFC"},
+      // 0x7F completes no character: the lead byte stands alone, DEL is shown.
+      {"lead byte before DEL", kCp932, "\x95\x7F" "b", "\x95?b"},
+      {"lead byte before ESC", kCp932, "\x95\x1B[31m", "\x95?[31m"},
+      {"lead byte before tab", kCp932, "\x95\t", "\x95?"},
+      {"two lead bytes pair, DEL after them", kCp932, "\x95\x95\x7F", "\x95\x95?"},
+      {"three lead bytes, the last before DEL", kCp932, "\x95\x95\x95\x7F", "\x95\x95\x95?"},
+      {"lead byte at the end stays", kCp932, "x\x95", "x\x95"},
+      {"half-width katakana stays", kCp932, "\xB1\xB2", "\xB1\xB2"},
+      // No C1 range outside UTF-8: 0x9B is a lead byte that '3' cannot complete.
+      {"UTF-8 C1 bytes under Shift-JIS stay", kCp932, "x\xC2\x9B" "31m", "x\xC2\x9B" "31m"},
+      {"0x80 alone under Shift-JIS stays", kCp932, "a\x80" "b", "a\x80" "b"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(testing::PrintToString(rt::TerminalSafeName(c.in, c.cs)),
+              testing::PrintToString(c.shown));
+  }
+}
+
 TEST(CaseRules, UpperIsAsciiOnlyAndLowerKnowsDoubleBytes) {
   EXPECT_EQ(rt::UpperAscii("/sl10y"), "/SL10Y");
   // Upper-casing is byte-wise; lower-casing steps over double-byte
