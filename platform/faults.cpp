@@ -11,9 +11,9 @@ namespace {
 constexpr int kKinds = static_cast<int>(Call::Count);
 
 // The plan's names of the kinds, and their letters in the written sequence.
-const char* const kNames[kKinds] = {"lookup", "size", "open",    "create", "read",
-                                    "write",  "close", "console", "stdin",  "alloc"};
-const char kLetters[kKinds + 1] = "LSOCRWXKIM";
+const char* const kNames[kKinds] = {"lookup", "size",     "open",    "create", "read", "write",
+                                    "close",  "truncate", "console", "stdin",  "alloc"};
+const char kLetters[kKinds + 1] = "LSOCRWXTKIM";
 
 struct Plan {
   long failAt = 0;  // the call to fail, counting from 1; 0 for none

@@ -22,6 +22,7 @@ enum class Call {
   Read,          // R: reading a file
   Write,         // W: writing a file
   Close,         // X: closing a file
+  Truncate,      // T: cutting a file back to a length
   ConsoleWrite,  // K: writing standard output or standard error
   StdinRead,     // I: reading standard input
   Alloc,         // M: taking memory (the test build only)

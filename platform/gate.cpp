@@ -77,6 +77,11 @@ Error WriteConsoleText(Handle h, std::string_view text, std::size_t* done) {
   return native::WriteConsoleText(h, systemText, units, done);
 }
 
+Error Truncate(Handle h, std::uint64_t length) {
+  if (Error e; CallFails(Call::Truncate, &e)) return e;
+  return native::Truncate(h, length);
+}
+
 Error Close(Handle h) {
   if (Error e; CallFails(Call::Close, &e)) return e;
   return native::Close(h);

@@ -39,6 +39,7 @@ Error Write(Handle h, const void* buffer, std::size_t size, std::size_t* done);
 // Shows the first `units` of `text` (all of it when `units` is Units(text));
 // `*done` counts the units shown.
 Error WriteConsoleText(Handle h, const SystemText& text, std::size_t units, std::size_t* done);
+Error Truncate(Handle h, std::uint64_t length);
 Error Close(Handle h);
 Error FileSize(const SystemName& name, std::uint64_t* size);
 EntryKind Lookup(const SystemName& name, Error* error);

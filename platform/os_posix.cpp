@@ -218,12 +218,12 @@ Error CheckOutputHandle(Handle h) {
   return {};
 }
 
+namespace native {
+
 Error Truncate(Handle h, std::uint64_t length) {
   if (ftruncate(Fd(h), static_cast<off_t>(length)) != 0) return FromErrno(errno, h);
   return {};
 }
-
-namespace native {
 
 // A name is handed to the system as the bytes it is.
 SystemName ToSystemName(const std::string& name) { return name.c_str(); }

@@ -280,6 +280,8 @@ Error CheckOutputHandle(Handle h) {
   return {};
 }
 
+namespace native {
+
 Error Truncate(Handle h, std::uint64_t length) {
   LARGE_INTEGER at;
   at.QuadPart = static_cast<LONGLONG>(length);
@@ -287,8 +289,6 @@ Error Truncate(Handle h, std::uint64_t length) {
     return LastError();
   return {};
 }
-
-namespace native {
 
 SystemName ToSystemName(const std::string& name) { return WideFromUtf8(name); }
 

@@ -10,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh test
 
+./scripts/check-includes.sh
+
 # The byte-class tests must find the AVX2 code running where the processor has it.
 if grep -qw avx2 /proc/cpuinfo 2>/dev/null; then export ROWPLUCK_REQUIRE_AVX2=1; fi
 for preset in release debug; do

@@ -47,30 +47,11 @@ namespace {
 namespace am = app::msg;
 namespace cm = conkit::msg;
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+using e2e::Env;
+using e2e::FaultyExe;
+using e2e::ReadFile;
 
 bool FullSweep() { return Env("ROWPLUCK_SWEEP") == "full"; }
-
-// A whole file in one read: the interrupt cases read 200 MB many times.
-std::string ReadAll(const std::string& path) {
-  std::string bytes;
-  int fd = open(path.c_str(), O_RDONLY);
-  if (fd < 0) return bytes;
-  struct stat st;
-  if (fstat(fd, &st) == 0) bytes.resize(static_cast<std::size_t>(st.st_size));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = read(fd, &bytes[got], bytes.size() - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  close(fd);
-  return bytes;
-}
 
 struct FileState {
   bool exists = false;
@@ -84,7 +65,7 @@ FileState Look(const std::string& path) {
   if (lstat(path.c_str(), &st) != 0) return s;
   s.exists = true;
   s.mtime = st.st_mtim;
-  s.bytes = ReadAll(path);
+  s.bytes = ReadFile(path);
   return s;
 }
 
@@ -237,6 +218,7 @@ const char* KindName(char kind) {
     case 'R': return "read";
     case 'W': return "write";
     case 'X': return "close";
+    case 'T': return "truncate";
     case 'K': return "console";
     case 'I': return "stdin";
     case 'M': return "alloc";
@@ -246,8 +228,6 @@ const char* KindName(char kind) {
 
 // ---------------------------------------------------------------------------
 // One scenario: the clean run, then every failure.
-
-std::string FaultyExe() { return Env("ROWPLUCK_FAULTY_EXE"); }
 
 std::string ProgramName() {
   std::string name = FaultyExe();
@@ -551,7 +531,7 @@ TEST(Interrupt, ThirtyMomentsLeaveWholeBlocks) {
     unlink(outPath.c_str());
     e2e::Result full = e2e::RunIn(dir, l);
     ASSERT_EQ(full.exitCode, 0) << e2e::Escape(full.err);
-    ASSERT_TRUE(ReadAll(outPath) == expected) << "the full run's output differs";
+    ASSERT_TRUE(ReadFile(outPath) == expected) << "the full run's output differs";
     fullOut = full.out;
     seconds = std::min(seconds, full.seconds);
   }
@@ -568,7 +548,7 @@ TEST(Interrupt, ThirtyMomentsLeaveWholeBlocks) {
     l.interruptAfter = moment(random);
     e2e::Result r = e2e::RunIn(dir, l);
     const FileState in = Look(dir + "/big.txt");
-    const std::string out = ReadAll(outPath);
+    const std::string out = ReadFile(outPath);
     const bool inputKept = in.bytes == input && SameTime(in.mtime, before.mtime);
     // All of it, when the interrupt came after the last write.
     const bool wholeBlocks = (out.size() % 128 == 0 || out.size() == expected.size()) &&

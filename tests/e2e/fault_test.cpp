@@ -26,10 +26,7 @@ using e2e::IoError;
 using e2e::Line;
 using e2e::Summary;
 
-std::string FaultyExe() {
-  const char* exe = std::getenv("ROWPLUCK_FAULTY_EXE");
-  return exe ? exe : "";
-}
+using e2e::FaultyExe;
 
 // The test build's own file name (Rowpluck-faults, or Rowpluck-faults.exe
 // for the Windows build), as its failure report shows it.
@@ -258,7 +255,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Faults, testing::ValuesIn(AllCases()), e2e::Case
 // copy. CR LF lines take the engine's path that writes long runs straight
 // from the input; LF lines go through the output buffer. A write the system
 // completes only in part (60 bytes of the 256 KiB buffer) is cut back to
-// the blocks written before it: the file's exact length is stated.
+// the blocks written before it: the file's exact length is stated. Should
+// the cut fail too, the write's own failure is still the one shown, and
+// the file keeps the bytes the system took.
 TEST(FaultsMidway, FailureKeepsWholeBlocksOnly) {
   if (FaultyExe().empty()) GTEST_SKIP() << "needs the test build with the fault seam";
   constexpr long kAnyWholeBlocks = -1;
@@ -266,6 +265,7 @@ TEST(FaultsMidway, FailureKeepsWholeBlocksOnly) {
     const char* name;
     const char* faults;
     long length;  // the output's exact length, or kAnyWholeBlocks
+    bool wholeBlocks = true;  // the output holds whole 128-byte blocks only
   } rows[] = {
       {.name = "read fails", .faults = "read:3=5", .length = kAnyWholeBlocks},
       {.name = "first write fails", .faults = "write:1=112", .length = kAnyWholeBlocks},
@@ -276,6 +276,10 @@ TEST(FaultsMidway, FailureKeepsWholeBlocksOnly) {
        .faults = "write:2=112/60",
        .length = 262144},
       {.name = "third write short keeps two buffers", .faults = "write:3=112/60", .length = 524288},
+      {.name = "second write short, and its cut fails",
+       .faults = "write:2=112/60,truncate:1=5",
+       .length = 262144 + 60,
+       .wholeBlocks = false},
   };
   for (const char* lineEnd : {"\n", "\r\n"}) {
     std::string input, expected;
@@ -300,7 +304,7 @@ TEST(FaultsMidway, FailureKeepsWholeBlocksOnly) {
                                                  : Report(IoError(112)));
       const std::string written = e2e::ReadFile(dir + "/in.csv");
       if (row.length != kAnyWholeBlocks) EXPECT_EQ(written.size(), static_cast<std::size_t>(row.length));
-      EXPECT_EQ(written.size() % 128, 0u);
+      if (row.wholeBlocks) EXPECT_EQ(written.size() % 128, 0u);
       EXPECT_LT(written.size(), expected.size());
       EXPECT_EQ(written, expected.substr(0, written.size()));
       if (!testing::Test::HasFailure()) e2e::Cleanup(dir);

@@ -92,7 +92,16 @@ std::string TargetPath(const std::string& hostPath);
 std::string MakeWorkdir();
 void Cleanup(const std::string& dir);
 
+// The variable `name` of the environment, or `fallback` when it is not set.
+std::string Env(const char* name, const char* fallback = "");
+
+// The test build with the fault seam (ROWPLUCK_FAULTY_EXE); empty when
+// there is none.
+std::string FaultyExe();
+
 void WriteFile(const std::string& path, const std::string& bytes);
+// A whole file in one read (some cases read 200 MB many times); empty when
+// it cannot be opened.
 std::string ReadFile(const std::string& path);
 
 // All regular files below `dir` (names relative to it, spelled as the
