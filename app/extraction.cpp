@@ -345,7 +345,8 @@ void FinishExtraction(Extractor& ex, rt::ByteSink& out) {
   // An input that ends in the first bytes of the mark holds those bytes.
   if (!ex.markSettled) ReadHeldBytes(ex, ex.markHeld, out);
   if (ex.mode != Mode::BetweenLines) EndLine(ex, out);
-  // A last quote of a quoted item closes it even at the input's end.
+  // A quoted item still open at the input's end (a quote as its last byte
+  // would have closed it) lies in the last record begun.
   if (ex.quoted && !ex.quoteEnding) ex.state->OpenQuoteRecord = ex.state->InputCount;
   // Nothing but the mark was put: it stays in the buffer still, as the
   // buffer is written out only when full.
