@@ -1,7 +1,7 @@
 // Rowpluck: writes a window of the lines and comma-separated items of a
 // text file to a new file, then prints a summary of counts.
 //
-//   Rowpluck input-file [/SLn] [/SIn] [/OLn] [/OIn] [/QTn] [output-file]
+//   Rowpluck input-file [/SLn] [/SIn] [/OLn] [/OIn] [/QT[n]] [output-file]
 //
 // This file is the main sequence, stage by stage; the work lives in the
 // modules it calls.
@@ -85,6 +85,19 @@ bool InputIsStream() {
   return kind == rt::EntryKind::Stream;
 }
 
+// How many arguments are /QT options: they are not counted against the
+// limit, which leaves room for the input, the four windows and the output
+// name beside them.
+int QuoteOptionCount() {
+  const int count = rt::ArgCount();
+  int quotes = 0;
+  for (int i = 2; i <= count - 1; ++i)
+    if (IsQuoteOption(rt::Arg(i))) ++quotes;
+  if (count >= 2 && LastArgumentIsOption(rt::Arg(count), count) && IsQuoteOption(rt::Arg(count)))
+    ++quotes;
+  return quotes;
+}
+
 void SettleOutputName(RunState& state) {
   const int count = rt::ArgCount();
   const std::string& last = rt::Arg(count);
@@ -107,7 +120,7 @@ void Main() {
     ShowUsage();
     rt::EndProcess(0);
   }
-  conkit::CheckParamCount(kMinArgs, kMaxArgs);
+  conkit::CheckParamCount(kMinArgs, kMaxArgs + QuoteOptionCount());
   gInputFileName = rt::Arg(1);
   // Standard input is a stream: it is there, and it is read once, to its
   // end, whatever it holds.
@@ -150,6 +163,12 @@ void Main() {
   rt::CloseInputFile(gInputFile);
   rt::CloseOutputFile(gOutputFile);
   WriteRunSummary(gInputFileName, gOutputFileName, gRunState);
+  // Everything read is written as read; a quote that never closed is told
+  // after the summary, with an exit code of its own for scripts to see.
+  if (gRunState.OpenQuoteRecord != 0) {
+    WriteOpenQuoteWarning(gRunState);
+    rt::EndProcess(2);
+  }
   rt::EndProcess(0);
 }
 

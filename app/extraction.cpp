@@ -263,26 +263,80 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, BlockOutp
   return ExtractPlain(ex, p, end, out);
 }
 
+// The UTF-8 mark: with quoted items, the three bytes at the very start of
+// the input are the file's, so that a quote after them opens the first
+// item. They reach the output's buffer before anything else, and are taken
+// back at the end when no record follows them.
+constexpr char kMark[] = {'\xEF', '\xBB', '\xBF'};
+constexpr int kMarkSize = 3;
+
+// The start of the input is not the mark: the `count` bytes held back as
+// its first ones are read as the input's first bytes.
+void ReadHeldBytes(Extractor& ex, int count, rt::ByteSink& out) {
+  ex.markSettled = true;
+  if (count <= 0) return;
+  BlockOutput held{out, kMark, kMark + count, nullptr, 0};
+  ExtractCore(ex, kMark, kMark + count, held);
+}
+
+// Judges the start of the input in [begin, end): returns the first byte
+// the records are read from, `end` when every byte so far may still be
+// the mark's (they are held back until the next block tells).
+const char* TakeMark(Extractor& ex, const char* begin, const char* end, rt::ByteSink& out) {
+  const char* p = begin;
+  while (p < end && ex.markHeld < kMarkSize && *p == kMark[ex.markHeld]) {
+    ++ex.markHeld;
+    ++p;
+  }
+  if (ex.markHeld == kMarkSize) {
+    ex.markSettled = true;
+    ex.markFound = true;
+    rt::SinkPut(out, kMark, kMarkSize);
+    return p;
+  }
+  if (p == end) return end;
+  // Not the mark: the bytes held back from earlier blocks are the
+  // input's first, then this block's from its start.
+  ReadHeldBytes(ex, ex.markHeld - static_cast<int>(p - begin), out);
+  return begin;
+}
+
 }  // namespace
 
 void BeginExtraction(Extractor& ex, RunState& state) {
   ex = Extractor{};
   ex.state = &state;
+  ex.markSettled = state.QuoteItems == 0;
 }
 
 const char* ExtractBlock(Extractor& ex, const char* begin, const char* end, rt::ByteSink& out) {
+  if (!ex.markSettled) begin = TakeMark(ex, begin, end, out);
   BlockOutput o{out, begin, end, nullptr, 0};
   return ExtractCore(ex, begin, end, o);
 }
 
 const char* ExtractWritableBlock(Extractor& ex, char* begin, char* end, std::size_t front,
                                  rt::ByteSink& out) {
+  if (!ex.markSettled) {
+    // The bytes taken off are free to overwrite, as any byte taken is.
+    const std::size_t taken = static_cast<std::size_t>(TakeMark(ex, begin, end, out) - begin);
+    begin += taken;
+    front += taken;
+  }
   BlockOutput o{out, begin, end, begin, front};
   return ExtractCore(ex, begin, end, o);
 }
 
 void FinishExtraction(Extractor& ex, rt::ByteSink& out) {
+  // An input that ends in the first bytes of the mark holds those bytes.
+  if (!ex.markSettled) ReadHeldBytes(ex, ex.markHeld, out);
   if (ex.mode != Mode::BetweenLines) EndLine(ex, out);
+  // A quoted item still open at the input's end (a quote as its last byte
+  // would have closed it) lies in the last record begun.
+  if (ex.quoted && !ex.quoteEnding) ex.state->OpenQuoteRecord = ex.state->InputCount;
+  // Nothing but the mark was put: it stays in the buffer still, as the
+  // buffer is written out only when full.
+  if (ex.markFound && ex.state->OutputCount == 0) out.used -= kMarkSize;
 }
 
 void RunExtraction(rt::InputFile& input, rt::OutputFile& output, RunState& state) {

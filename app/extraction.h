@@ -30,6 +30,12 @@ struct Extractor {
                                 // ends the item unless a second one follows
   std::int64_t commasLeft = 0;  // commas still to pass before the window
   std::int64_t commasInWindow = 0;
+  // With quoted items: the UTF-8 mark a spreadsheet puts at the start of
+  // the file belongs to the file, not to its first item; it is taken off
+  // before the records are read and put back in front of the output.
+  bool markSettled = false;  // the input's start has been judged
+  bool markFound = false;    // the input starts with the mark
+  int markHeld = 0;          // bytes of the mark read and held back so far
 };
 
 void BeginExtraction(Extractor& ex, RunState& state);
@@ -44,7 +50,10 @@ const char* ExtractBlock(Extractor& ex, const char* begin, const char* end, rt::
 const char* ExtractWritableBlock(Extractor& ex, char* begin, char* end, std::size_t front,
                                  rt::ByteSink& out);
 
-// The input is at its end: finishes a line that has no line end.
+// The input is at its end: finishes a line that has no line end, and
+// with quoted items notes in the RunState the record whose quoted item
+// never closed. The output holds the input's UTF-8 mark (/QT) only when
+// it holds a record as well.
 void FinishExtraction(Extractor& ex, rt::ByteSink& out);
 
 // Reads `input` to its end and writes the windows to `output`.

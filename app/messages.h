@@ -31,6 +31,11 @@ ROWPLUCK_TEXT(kSummaryUnwritten, "　　　未出力件数 = ");
 ROWPLUCK_TEXT(kSummaryOutputCount, "　　　　出力件数 = ");
 ROWPLUCK_TEXT(kSummaryOutputFile, "　　出力ファイル = ");
 
+// After the summary, when the input ended inside a quoted item (/QT): the
+// record's number stands between the two texts.
+ROWPLUCK_TEXT(kOpenQuoteBefore, "警告：");
+ROWPLUCK_TEXT(kOpenQuoteAfter, " 件目の引用符が閉じていません。");
+
 // Usage screen rows 2, 4, 6 to 9, 11 and 12.
 ROWPLUCK_TEXT(kUsagePurpose, "ＣＳＶ形式ファイルから必要なアイテム、行のみを取り出しファイル出力する。");
 ROWPLUCK_TEXT(kUsageCall, "Rowpluck 入力ファイル [/SL数字] [/SI数字] [/OL数字] [/OI数字] [出力ファイル]");

@@ -85,6 +85,11 @@ void ReadOptionText(std::string_view argument, RunState& state) {
   } else if (key == "/OI") {
     setting = &state.OutputItems;
   } else if (key == "/QT") {
+    // The key alone turns quoted items on, as a switch reads.
+    if (argument.size() == 3) {
+      state.QuoteItems = 1;
+      return;
+    }
     setting = &state.QuoteItems;
   } else {
     return;
@@ -93,5 +98,9 @@ void ReadOptionText(std::string_view argument, RunState& state) {
 }
 
 void ReadOption(int index, RunState& state) { ReadOptionText(rt::Arg(index), state); }
+
+bool IsQuoteOption(std::string_view argument) {
+  return argument.size() >= 3 && rt::UpperAscii(argument.substr(0, 3)) == "/QT";
+}
 
 }  // namespace app

@@ -14,11 +14,15 @@ namespace app {
 std::int32_t OptionValue(std::string_view argument);
 
 // When `argument` begins with one of the five keys (letter case aside),
-// stores its number in the matching setting; ignores it otherwise.
+// stores its number in the matching setting; ignores it otherwise. /QT
+// with nothing after the key is /QT1.
 void ReadOptionText(std::string_view argument, RunState& state);
 
 // The same for the command-line argument with the given index.
 void ReadOption(int index, RunState& state);
+
+// Whether `argument`, read as an option, is the /QT one (letter case aside).
+bool IsQuoteOption(std::string_view argument);
 
 }  // namespace app
 

@@ -20,6 +20,8 @@ struct RunState {
   std::int64_t SkippedCount = 0;      // lines dropped by /SL
   std::int64_t UnwrittenCount = 0;    // lines read after the /OL limit was reached
   std::int64_t InvalidSkipCount = 0;  // lines whose item window was empty
+  std::int64_t OpenQuoteRecord = 0;   // /QT: the record whose quoted item the
+                                      // input ended in; 0 when every quote closed
 };
 
 }  // namespace app

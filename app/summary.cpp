@@ -25,6 +25,14 @@ std::vector<rt::Line> RunSummaryLines(const std::string& inputName, const std::s
   };
 }
 
+rt::Line OpenQuoteWarning(const RunState& state) {
+  return rt::Line(msg::kOpenQuoteBefore)
+      .Plain(rt::IntToText(state.OpenQuoteRecord))
+      .Add(msg::kOpenQuoteAfter);
+}
+
+void WriteOpenQuoteWarning(const RunState& state) { rt::WriteConsoleLine(OpenQuoteWarning(state)); }
+
 void WriteRunSummary(const std::string& inputName, const std::string& outputName,
                      const RunState& state) {
   for (const rt::Line& line : RunSummaryLines(inputName, outputName, state))

@@ -17,6 +17,11 @@ std::vector<rt::Line> RunSummaryLines(const std::string& inputName, const std::s
 void WriteRunSummary(const std::string& inputName, const std::string& outputName,
                      const RunState& state);
 
+// The line after the summary when the input ended inside a quoted item: it
+// names the record where that item began.
+rt::Line OpenQuoteWarning(const RunState& state);
+void WriteOpenQuoteWarning(const RunState& state);
+
 }  // namespace app
 
 #endif  // ROWPLUCK_APP_SUMMARY_H

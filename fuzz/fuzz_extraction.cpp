@@ -16,13 +16,15 @@
 // Checked, with every byte classifier the processor runs, once with
 // read-only blocks and once with writable ones (where runs of 16 KiB and
 // more leave straight from the block, so the input is repeated to reach
-// them): the output bytes and all five counters equal the model's; the
-// counters add up; each block is taken up to its end or up to the first
-// 0x1A of the input and no further; the output buffer is written out only
-// when full; with writable blocks every write out but the last is a whole
-// number of 128-byte blocks. Every block lies in a heap block of its own
-// exact size, headroom included, and so does the output buffer, so
-// AddressSanitizer sees any access past them.
+// them): the output bytes, all five counters and the record a quote left
+// open began in equal the model's (a UTF-8 mark at the input's start
+// included, which the seed corpus holds); the counters add up; each block
+// is taken up to its end or up to the first 0x1A of the input and no
+// further; the output buffer is written out only when full; with writable
+// blocks every write out but the last is a whole number of 128-byte
+// blocks. Every block lies in a heap block of its own exact size, headroom
+// included, and so does the output buffer, so AddressSanitizer sees any
+// access past them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -104,7 +104,7 @@ void CheckSetting(std::string_view argument) {
   app::ReadOptionText(argument, state);
 
   std::int32_t want[5] = {kUntouched, kUntouched, kUntouched, kUntouched, kUntouched};
-  if (int key = model::OptionKeyIndex(argument)) want[key - 1] = model::OptionValue(argument);
+  if (int key = model::OptionKeyIndex(argument)) want[key - 1] = model::SettingValue(argument);
   const std::int32_t got[5] = {state.SkipLines, state.SkipItems, state.OutputLines,
                                state.OutputItems, state.QuoteItems};
   for (int i = 0; i < 5; ++i)

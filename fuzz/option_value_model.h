@@ -89,6 +89,13 @@ inline int OptionKeyIndex(std::string_view argument) {
   return 0;
 }
 
+// The number an argument stores in the setting its key names: the key
+// /QT alone (nothing after it) is a switch, and stores 1.
+inline std::int32_t SettingValue(std::string_view argument) {
+  if (OptionKeyIndex(argument) == 5 && argument.size() == 3) return 1;
+  return OptionValue(argument);
+}
+
 }  // namespace model
 
 #endif  // ROWPLUCK_FUZZ_OPTION_VALUE_MODEL_H

@@ -135,6 +135,15 @@ def run(exe, args, work, stdin=b""):
     return p.returncode, p.stdout.decode("utf-8", "replace"), p.stderr.decode("utf-8", "replace")
 
 
+# The warning after the summary names a record by its number: any number
+# there stands for the one a run printed.
+RECORD_NUMBER = re.compile(r"\d+(?= 件目)")
+
+
+def numbered(message):
+    return RECORD_NUMBER.sub("N", message)
+
+
 def program_facts(exe):
     """Message (without its last full stop) -> the exit code it ends with,
     for every message the program prints; found by running it."""
@@ -142,10 +151,13 @@ def program_facts(exe):
     try:
         with open(os.path.join(work, "in.txt"), "wb") as f:
             f.write(b"a,b\r\n")
+        with open(os.path.join(work, "open.txt"), "wb") as f:
+            f.write(b'a,b\r\n"c,d\r\n')  # a quote that never closes
         open(os.path.join(work, "empty.txt"), "wb").close()
         open(os.path.join(work, "old.csv"), "wb").close()
         cases = [  # arguments, standard input, where the message is
-            (["in.txt", "/SL1", "/SI1", "/OL1", "/OI1", "/QT1", "out.csv"], b"", "stdout"),
+            (["in.txt", "/SL1", "/SI1", "/OL1", "/OI1", "/SL1", "out.csv"], b"", "stdout"),
+            (["open.txt", "/QT1", "out.csv"], b"", "stdout"),
             (["missing.txt"], b"", "stdout"),
             (["empty.txt"], b"", "stdout"),
             (["in.txt", "old.csv"], b"n\n", "stdout"),
@@ -158,7 +170,7 @@ def program_facts(exe):
             code, out, err = run(exe, args, work, stdin)
             said = (out if where == "stdout" else err).replace("\r", "").rstrip("\n").split("\n")
             message = said[-1] if where == "stdout" else said[1]
-            facts[message.rstrip(".。")] = code
+            facts[numbered(message.rstrip(".。"))] = code
         code, out, err = run(exe, [], work)
         if code != 0 or "Copyright" not in out:
             sys.exit(f"check-readme.py: the usage screen ends with {code}")
@@ -237,7 +249,7 @@ def check_document(name, text, facts, table, report_texts, never):
             codes.append((0, section_code))
         for m in QUOTED.finditer(body):
             quoted = next(g for g in m.groups() if g is not None).strip()
-            core = quoted.rstrip(".。")
+            core = numbered(quoted.rstrip(".。"))
             io = IO_ERROR.match(core)
             if io:
                 number = int(io.group(1))

@@ -135,7 +135,8 @@ for cmd in rowpluck Rowpluck; do
   done
   echo "$cmd: usage screen, exit 0, no name notice; man -I -w $cmd: $(man -I -w "$cmd")"
 done
-LC_ALL=C.UTF-8 MANWIDTH=80 man Rowpluck 2>/dev/null | grep -q 'write a window of the lines'
+# man justifies the lines, so the words may stand more than one blank apart.
+LC_ALL=C.UTF-8 MANWIDTH=80 man Rowpluck 2>/dev/null | grep -Eq 'write +a +window +of +the +lines'
 # In a Japanese locale man looks in /usr/share/man/ja first, under both
 # names. The locale is generated here when the machine lacks it.
 for cmd in rowpluck Rowpluck; do

@@ -127,6 +127,7 @@ Run Extract(std::string_view input, const model::ExtractionSettings& settings, c
   run.counts.InvalidSkipCount = state.InvalidSkipCount;
   run.counts.UnwrittenCount = state.UnwrittenCount;
   run.counts.OutputCount = state.OutputCount;
+  run.counts.OpenQuoteRecord = state.OpenQuoteRecord;
   return run;
 }
 

@@ -30,24 +30,29 @@ struct ExtractionSettings {
 };
 
 // In the order of the run's summary: lines read, skipped by /SL, dropped
-// because their window was empty, not written because of /OL, written.
+// because their window was empty, not written because of /OL, written;
+// then, with quoted items, the record whose quoted item the input ended
+// in (0: none).
 struct ExtractionCounts {
   std::int64_t InputCount = 0;
   std::int64_t SkippedCount = 0;
   std::int64_t InvalidSkipCount = 0;
   std::int64_t UnwrittenCount = 0;
   std::int64_t OutputCount = 0;
+  std::int64_t OpenQuoteRecord = 0;
   bool operator==(const ExtractionCounts& o) const {
     return InputCount == o.InputCount && SkippedCount == o.SkippedCount &&
            InvalidSkipCount == o.InvalidSkipCount && UnwrittenCount == o.UnwrittenCount &&
-           OutputCount == o.OutputCount;
+           OutputCount == o.OutputCount && OpenQuoteRecord == o.OpenQuoteRecord;
   }
 };
 
 inline std::string Describe(const ExtractionCounts& c) {
   return "{in " + std::to_string(c.InputCount) + ", skipped " + std::to_string(c.SkippedCount) +
          ", invalid " + std::to_string(c.InvalidSkipCount) + ", unwritten " +
-         std::to_string(c.UnwrittenCount) + ", out " + std::to_string(c.OutputCount) + "}";
+         std::to_string(c.UnwrittenCount) + ", out " + std::to_string(c.OutputCount) +
+         (c.OpenQuoteRecord != 0 ? ", quote open in " + std::to_string(c.OpenQuoteRecord) : "") +
+         "}";
 }
 
 struct ExtractionResult {
@@ -143,7 +148,10 @@ using QuotedRecord = std::vector<std::string>;
 //   it too), any other CR is dropped and is no byte of its item.
 // - A 0x1A ends the input wherever it stands, inside a quoted item too.
 // - A last record without a line end is still a record.
-inline std::vector<QuotedRecord> InputQuotedRecords(std::string_view input) {
+// `endsQuoted`, when given, tells whether the input ended inside a quoted
+// item (in the last record, then).
+inline std::vector<QuotedRecord> InputQuotedRecords(std::string_view input,
+                                                    bool* endsQuoted = nullptr) {
   std::size_t endOfText = input.find('\x1A');
   if (endOfText != std::string_view::npos) input = input.substr(0, endOfText);
 
@@ -181,6 +189,7 @@ inline std::vector<QuotedRecord> InputQuotedRecords(std::string_view input) {
     item += c;
   }
   if (open) records.push_back(record);  // no line end after it, or a quote never closed
+  if (endsQuoted != nullptr) *endsQuoted = quoted;
   return records;
 }
 
@@ -202,12 +211,21 @@ inline std::string QuotedWindow(const QuotedRecord& record, const ExtractionSett
   return window;
 }
 
+// The UTF-8 mark a spreadsheet puts at the start of a file.
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// With quoted items the mark at the input's start is the file's: the
+// records are read after it, and the output starts with it when it holds
+// a record. Without them the mark is three bytes of the first line.
 inline ExtractionResult Extract(std::string_view input, const ExtractionSettings& s) {
   // Each record's window, whichever way its items are read.
   std::vector<std::string> lines;
   std::vector<QuotedRecord> records;
+  bool endsQuoted = false;
+  const bool mark = s.QuoteItems != 0 && input.substr(0, kUtf8Mark.size()) == kUtf8Mark;
+  if (mark) input.remove_prefix(kUtf8Mark.size());
   if (s.QuoteItems != 0) {
-    records = InputQuotedRecords(input);
+    records = InputQuotedRecords(input, &endsQuoted);
   } else {
     lines = InputLines(input);
   }
@@ -243,6 +261,8 @@ inline ExtractionResult Extract(std::string_view input, const ExtractionSettings
     r.output += "\r\n";
     ++r.counts.OutputCount;
   }
+  if (endsQuoted) r.counts.OpenQuoteRecord = r.counts.InputCount;
+  if (mark && r.counts.OutputCount != 0) r.output.insert(0, kUtf8Mark);
   return r;
 }
 

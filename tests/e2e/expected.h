@@ -51,7 +51,8 @@ inline std::string Line(const rt::Text& text) { return Line(T(text)); }
 using Counts = model::ExtractionCounts;
 
 // The seven summary lines for the given counts, padded to the width of the
-// input count.
+// input count; then, when a quoted item never closed, the line that names
+// the record it began in.
 inline std::string Summary(const std::string& inName, const std::string& outName,
                            const Counts& counts) {
   namespace m = app::msg;
@@ -66,7 +67,11 @@ inline std::string Summary(const std::string& inName, const std::string& outName
          Line(T(m::kSummaryInvalidSkip) + padded(counts.InvalidSkipCount)) +
          Line(T(m::kSummaryUnwritten) + padded(counts.UnwrittenCount)) +
          Line(T(m::kSummaryOutputCount) + padded(counts.OutputCount)) +
-         Line(T(m::kSummaryOutputFile) + outName);
+         Line(T(m::kSummaryOutputFile) + outName) +
+         (counts.OpenQuoteRecord == 0
+              ? std::string()
+              : Line(T(m::kOpenQuoteBefore) + std::to_string(counts.OpenQuoteRecord) +
+                     T(m::kOpenQuoteAfter)));
 }
 
 // The failure report of a file or console operation, location blanked.
