@@ -1,7 +1,5 @@
 #include "app/extraction.h"
 
-#include <cstring>
-
 #include "app/extraction_lanes.h"
 #include "app/line_rules.h"
 #include "runtime/block_masks.h"
@@ -155,9 +153,8 @@ const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOut
 
 // ---------------------------------------------------------------------------
 // Quoted items (/QT): a record's line ends and commas count only outside
-// its quoted items. The lines up to the first double quote go by the plain
-// rules above, lanes and all; from the line that holds it, this machine
-// reads the record byte by byte.
+// its quoted items. The records that the quoted lane leaves (see
+// TakeQuotedRecords) go by this machine, byte by byte.
 
 constexpr char kQuote = '"';
 
@@ -227,26 +224,10 @@ const char* ExtractQuotedRecord(Extractor& ex, const char* p, const char* end, B
   return end;
 }
 
-// The start of the line that holds `at`: the byte after the last LF in
-// [p, at), or p.
-const char* StartOfLine(const char* p, const char* at) {
-  while (at > p && at[-1] != kLf) --at;
-  return at;
-}
-
 const char* ExtractQuoted(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
   while (p < end && !ex.ended) {
-    if (ex.mode == Mode::BetweenLines) {
-      // The whole lines before the first quote hold no quote: the plain
-      // rules read them as they read them without /QT. A line that the
-      // block cuts short goes by this machine, which knows at the next
-      // block whether a quote there would be an item's first byte.
-      const void* quote = std::memchr(p, kQuote, static_cast<std::size_t>(end - p));
-      const char* line = StartOfLine(p, quote != nullptr ? static_cast<const char*>(quote) : end);
-      if (line != p) {
-        p = ExtractPlain(ex, p, line, out);
-        continue;
-      }
+    // Many records at a time where the lane takes them, else one here.
+    if (ex.mode == Mode::BetweenLines && *p != kEof) {
       const char* const taken = TakeQuotedRecords(*ex.state, p, out);
       if (taken != p) {
         p = taken;

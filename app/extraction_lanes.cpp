@@ -56,8 +56,7 @@ LaneOutcome TakeLines(RunState& s, rt::BlockClasses& bc, const char* p, rt::Bloc
 }
 
 const char* TakeQuotedRecords(RunState& s, const char* p, rt::BlockOutput& out) {
-  const rt::Classifier c = rt::ActiveClassifier();
-  return LanesFor(c).takeQuotedRecords(s, p, out, rt::QuotedClassifierFor(c));
+  return LanesFor(rt::ActiveClassifier()).takeQuotedRecords(s, p, out);
 }
 
 }  // namespace app

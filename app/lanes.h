@@ -19,8 +19,7 @@ struct Lanes {
   PassedLines (*takeUnchangedLines)(rt::BlockClasses& bc, const char* p, std::int64_t limit);
   const char* (*takeIndexedLines)(RunState& s, rt::BlockClasses& bc, const char* p,
                                   rt::BlockOutput& out);
-  const char* (*takeQuotedRecords)(RunState& s, const char* p, rt::BlockOutput& out,
-                                   rt::ClassifyQuotedFn classify);
+  const char* (*takeQuotedRecords)(RunState& s, const char* p, rt::BlockOutput& out);
 };
 
 extern const Lanes kPortableLanes, kSse2Lanes, kAvx2Lanes, kAvx2DepositLanes;

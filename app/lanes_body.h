@@ -4,6 +4,7 @@
 // inside its region, after every header it uses (runtime/processors/
 // target.h): all defined here has internal linkage.
 #include "app/lanes.h"
+#include "app/quoted_index_body.h"
 
 namespace app {
 namespace {
@@ -508,147 +509,72 @@ const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc,
   return p;
 }
 
-// Records with quoted items, cut one at a time from the masks of the 128
-// bytes from their start.
-//
-// Which bytes lie inside quoted items is read off the quotes' parity: a
-// byte is inside when an odd number of quotes come before it in the record,
-// the quote that opens included. That is the rule of quoted items exactly
-// when every quote that parity opens is an item's first byte or follows
-// the quote that parity closes: a quote inside an item that is followed by
-// another is the first of a doubled quote, and parity, closing and opening
-// again, leaves the bytes after the pair inside as the rule does; a quote
-// that closes and is followed by any other byte ends the quoted part under
-// both. A record where an opening quote stands anywhere else, or with a CR
-// outside quotes other than before its LF, or a 0x1A, or longer than the
-// masks, is left to the line machine, which reads it byte by byte.
-
-__extension__ typedef unsigned __int128 Bits128;
-
-[[gnu::always_inline]] inline Bits128 Join(std::uint64_t lo, std::uint64_t hi) {
-  return (Bits128{hi} << 64) | lo;
-}
-
-// Bit k: the parity of the bits 0 to k of x; the low half's parity carries
-// into every bit of the high one.
-template <typename P, typename Bits>
-[[gnu::always_inline]] inline Bits PrefixParityOf(Bits x) {
-  const std::uint64_t lo = P::PrefixXor(static_cast<std::uint64_t>(x));
-  if constexpr (sizeof(Bits) == 8) return lo;
-  else return Join(lo, P::PrefixXor(static_cast<std::uint64_t>(x >> 64)) ^ (0 - (lo >> 63)));
-}
-
-[[gnu::always_inline]] inline unsigned LowestBitOf(std::uint64_t x) { return rt::LowestBit(x); }
-[[gnu::always_inline]] inline unsigned LowestBitOf(Bits128 x) {
-  const std::uint64_t lo = static_cast<std::uint64_t>(x);
-  return lo != 0 ? rt::LowestBit(lo) : 64 + rt::LowestBit(static_cast<std::uint64_t>(x >> 64));
-}
-
-// The masks of 64 or 128 bytes from byte `rel` of the chunks' masks on.
-template <typename Bits>
-struct QuotedView {
-  Bits quote, lf, cr, comma, eof;
-};
-
-template <typename Bits, std::uint64_t rt::QuotedChunkMasks::*kMask>
-[[gnu::always_inline]] inline Bits ViewOf(const rt::QuotedChunkMasks* m, unsigned bit) {
-  const std::uint64_t lo = rt::BitsFrom(m[0].*kMask, m[1].*kMask, bit);
-  if constexpr (sizeof(Bits) == 8) {
-    return lo;
-  } else {
-    return Join(lo, rt::BitsFrom(m[1].*kMask, m[2].*kMask, bit));
-  }
-}
-
-template <typename Bits>
-[[gnu::always_inline]] inline QuotedView<Bits> ViewAt(const rt::QuotedChunkMasks* m,
-                                                      std::size_t rel, bool anyEof) {
-  using M = rt::QuotedChunkMasks;
-  const unsigned bit = rel % 64;
-  m += rel / 64;
-  return {ViewOf<Bits, &M::quote>(m, bit), ViewOf<Bits, &M::lf>(m, bit),
-          ViewOf<Bits, &M::cr>(m, bit), ViewOf<Bits, &M::comma>(m, bit),
-          anyEof ? ViewOf<Bits, &M::eof>(m, bit) : Bits{0}};
-}
-
-enum class QuotedCut { Taken, Longer, ByteByByte };
-
-// Cuts the record at p from the masks of its first 64 or 128 bytes: Taken
-// (p moved past it), Longer (its LF lies past those bytes), or ByteByByte
-// (its quotes or CRs need the line machine).
-template <typename P, typename Bits>
-[[gnu::always_inline]] inline QuotedCut CutQuotedRecord(RunState& s, const char*& p,
-                                                        BlockOutput& out,
-                                                        const QuotedView<Bits>& v) {
-  const Bits inside = PrefixParityOf<P>(v.quote);
-  const Bits lf = v.lf & ~inside;
-  if (lf == 0) return QuotedCut::Longer;
-  const unsigned e = LowestBitOf(lf);
-  const Bits lineEnd = lf & (0 - lf);
-  const Bits record = lineEnd - 1;  // the bytes before the LF
-  const Bits cr = v.cr & ~inside & record;
-  const Bits comma = v.comma & ~inside & record;
-  const Bits opening = v.quote & inside & record;
-  const Bits closing = v.quote & ~inside & record;
-  const Bits crLf = cr & (lineEnd >> 1);
-  const Bits wrong = (v.eof & (record | lineEnd)) | (cr ^ crLf) |
-                     (opening & ~(((comma | closing) << 1) | 1));
-  if (wrong != 0) return QuotedCut::ByteByByte;
-  const LineFate fate = NextLineFate(s);
-  CountBegunLines(s, fate, 1);
-  bool has = false;
-  if (fate == LineFate::Cut) {
-    auto commasFrom = [&](std::int64_t at) -> std::uint64_t {
-      if constexpr (sizeof(Bits) == 8) return at == 0 ? comma : 0;
-      else return static_cast<std::uint64_t>(comma >> at);
-    };
-    const std::uint64_t skipItems = static_cast<std::uint64_t>(s.SkipItems);
-    const std::uint64_t lastComma =
-        s.OutputItems > 0 ? skipItems + static_cast<std::uint64_t>(s.OutputItems) : 0;
-    std::int64_t from, to;
-    FindWindowEdges<P>(commasFrom, e - (crLf != 0), skipItems, lastComma, from, to);
-    has = to > from;
-    if (has) out.PutLine(p + from, p + to);
-  }
-  if (BegunLine(s, fate).recordLine) CountRecordedLines(s, 1, has);
-  p += e + 1;
-  return QuotedCut::Taken;
-}
-
+// Records with quoted items (/QT): indexed by stage one under the rules of
+// quoted items (app/quoted_index_body.h) and cut by the same code as plain
+// lines, from the record ends and the commas outside quoted items. Takes
+// records from p, the start of a record, up to the first that the index
+// leaves to the line machine or that does not lie whole in the block, and
+// returns where it stopped: p when it took nothing.
 template <typename P>
-const char* TakeQuotedRecordsWith(RunState& s, const char* p,
-                                                                BlockOutput& out,
-                                                                rt::ClassifyQuotedFn classify) {
-  using M = rt::QuotedChunkMasks;
-  constexpr std::size_t kChunks = 64;  // worked out at a time, at most
-  M masks[kChunks + 2];
-  const char* const end = out.end;
-  // The first masks cover the first record only, and each load after
-  // doubles: where records that must go byte by byte come often, every
-  // call stops at one of them, and no more bytes are classified than the
-  // records taken.
+const char* TakeQuotedRecordsWith(RunState& s, const char* p, BlockOutput& out) {
+  constexpr std::size_t kMostChunks = rt::LineBatch::kChunks;
+  rt::LineBatch batch;
+  const std::uint64_t skipItems = static_cast<std::uint64_t>(s.SkipItems);
+  const std::uint64_t lastComma =
+      s.OutputItems > 0 ? skipItems + static_cast<std::uint64_t>(s.OutputItems) : 0;
+  // The first pass covers little more than the first record, and each pass
+  // after doubles: where records for the line machine come often, no more
+  // bytes are indexed than the records taken.
   std::size_t want = 2;
-  for (;; want = std::min(2 * want, kChunks)) {
-    // The masks of the whole chunks from p on; a record is cut from them
-    // while its 128 bytes lie inside. Most records end in their first 64.
-    const std::size_t chunks = std::min<std::size_t>(want, static_cast<std::size_t>(end - p) / 64);
-    if (chunks < 2) break;
-    classify(p, chunks, masks);
-    masks[chunks] = masks[chunks + 1] = M{0, 0, 0, 0, 0};
-    std::uint64_t eofs = 0;
-    for (std::size_t i = 0; i < chunks; ++i) eofs |= masks[i].eof;
-    const bool anyEof = eofs != 0;
-    const char* const base = p;
-    const std::size_t last = chunks * 64 - 128;  // the last record start the masks hold
-    while (static_cast<std::size_t>(p - base) <= last) {
-      const std::size_t rel = static_cast<std::size_t>(p - base);
-      QuotedCut cut = CutQuotedRecord<P>(s, p, out, ViewAt<std::uint64_t>(masks, rel, anyEof));
-      if (cut == QuotedCut::Longer)
-        cut = CutQuotedRecord<P>(s, p, out, ViewAt<Bits128>(masks, rel, anyEof));
-      if (cut != QuotedCut::Taken) return p;
+  for (;;) {
+    const LineFate fate = NextLineFate(s);
+    const char* limit = out.end;
+    char* const at = out.sink.buffer + out.sink.used;
+    if (fate == LineFate::Cut) {
+      // Short copies read up to kShortCopy bytes from a window's start and
+      // write as many from where it goes; a record's window and line end
+      // take at most twice its bytes. An empty record first goes by the
+      // line machine, as the cut reads the byte before a record's LF.
+      const char* const lastFrom = out.LastShortFrom();
+      char* const lastTo = out.LastShortTo();
+      if (lastFrom == nullptr || lastTo == nullptr || p >= lastFrom || at >= lastTo || *p == rt::kLf)
+        return p;
+      const std::size_t fits = static_cast<std::size_t>(lastTo - at) / 2;
+      limit = static_cast<std::size_t>(lastFrom - p) > fits ? p + fits : lastFrom;
+    }
+    // The index reads the byte after its last chunk.
+    const std::ptrdiff_t span = limit - p;
+    const std::size_t chunks = span > 64 ? std::min(want, static_cast<std::size_t>(span - 1) / 64) : 0;
+    if (chunks == 0) return p;
+    const RecordsIndexed index = IndexQuotedRecords<P>(p, chunks, batch.at, batch.comma);
+    batch.comma[index.chunks] = batch.comma[index.chunks + 1] = batch.comma[index.chunks + 2] = 0;
+    if (index.count == 0) {
+      // A record longer than the chunks indexed: a longer pass may hold it.
+      if (index.unfit || chunks < want || want == kMostChunks) return p;
+      want = std::min(2 * want, kMostChunks);
+      continue;
+    }
+    std::int64_t n = static_cast<std::int64_t>(index.count);
+    if (fate == LineFate::Skipped) n = std::min(n, s.SkipLines - s.SkippedCount);
+    if (fate == LineFate::Cut) n = std::min(n, LinesBeforeLimit(s));
+    const char* const next = p + batch.at[n - 1] + 1;
+    CountBegunLines(s, fate, n);
+    if (fate == LineFate::NoWindow) CountRecordedLines(s, n, 0);
+    if (fate == LineFate::Cut) {
+      batch.base = p;
+      batch.lines.count = static_cast<std::size_t>(n);
+      const CutLines cut = CutBatchLines<P>(batch, 0, 0, at, skipItems, lastComma);
+      out.sink.used = static_cast<std::size_t>(cut.at - out.sink.buffer);
+      CountRecordedLines(s, n, cut.written);
+    }
+    p = next;
+    // Records left in the index wait for the next fate; the record after
+    // the last one indexed goes by the line machine when it is unfit.
+    if (n == static_cast<std::int64_t>(index.count)) {
+      if (index.unfit) return p;
+      want = std::min(2 * want, kMostChunks);
     }
   }
-  return p;
 }
 
 // The lanes of processor P.
