@@ -17,7 +17,6 @@ namespace rt {
 namespace {
 
 constexpr char kEof = kEndOfText;
-constexpr char kQuote = '"';
 
 // ---------------------------------------------------------------------------
 // Classifiers.
@@ -33,26 +32,6 @@ void ClassifyPortable(const char* p, std::size_t chunks, ChunkMasks* out) {
         case kCr: m.cr |= bit; break;
         case kEof: m.eof |= bit; break;
         case kComma: m.comma |= kCommas ? bit : 0; break;
-        default: break;
-      }
-    }
-    out[i] = m;
-  }
-}
-
-// The classes of quoted items: the four and the double quote, for the
-// records that go by the rules of quoted items.
-void ClassifyQuotedPortable(const char* p, std::size_t chunks, QuotedChunkMasks* out) {
-  for (std::size_t i = 0; i < chunks; ++i, p += 64) {
-    QuotedChunkMasks m{0, 0, 0, 0, 0};
-    for (unsigned k = 0; k < 64; ++k) {
-      const std::uint64_t bit = std::uint64_t{1} << k;
-      switch (p[k]) {
-        case kLf: m.lf |= bit; break;
-        case kCr: m.cr |= bit; break;
-        case kEof: m.eof |= bit; break;
-        case kComma: m.comma |= bit; break;
-        case kQuote: m.quote |= bit; break;
         default: break;
       }
     }
@@ -85,27 +64,6 @@ void ClassifySse2(const char* p, std::size_t chunks, ChunkMasks* out) {
   }
 }
 
-void ClassifyQuotedSse2(const char* p, std::size_t chunks, QuotedChunkMasks* out) {
-  const __m128i lf = _mm_set1_epi8(kLf), cr = _mm_set1_epi8(kCr), eof = _mm_set1_epi8(kEof);
-  const __m128i comma = _mm_set1_epi8(kComma), quote = _mm_set1_epi8(kQuote);
-  for (std::size_t i = 0; i < chunks; ++i, p += 64) {
-    QuotedChunkMasks m{0, 0, 0, 0, 0};
-    for (unsigned k = 0; k < 4; ++k) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-      const unsigned shift = 16 * k;
-      auto bits = [&](__m128i c) {
-        return std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))}
-               << shift;
-      };
-      m.lf |= bits(lf);
-      m.cr |= bits(cr);
-      m.eof |= bits(eof);
-      m.comma |= bits(comma);
-      m.quote |= bits(quote);
-    }
-    out[i] = m;
-  }
-}
 #endif
 
 #if defined(ROWPLUCK_HAVE_AVX2)
@@ -127,23 +85,6 @@ __attribute__((target("avx2"))) void ClassifyAvx2(const char* p, std::size_t chu
     m.cr = ROWPLUCK_MASK64(a, b, cr);
     m.eof = ROWPLUCK_MASK64(a, b, eof);
     m.comma = kCommas ? ROWPLUCK_MASK64(a, b, comma) : 0;
-    out[i] = m;
-  }
-}
-__attribute__((target("avx2"))) void ClassifyQuotedAvx2(const char* p, std::size_t chunks,
-                                                        QuotedChunkMasks* out) {
-  const __m256i lf = _mm256_set1_epi8(kLf), cr = _mm256_set1_epi8(kCr);
-  const __m256i eof = _mm256_set1_epi8(kEof), comma = _mm256_set1_epi8(kComma);
-  const __m256i quote = _mm256_set1_epi8(kQuote);
-  for (std::size_t i = 0; i < chunks; ++i, p += 64) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
-    QuotedChunkMasks m;
-    m.lf = ROWPLUCK_MASK64(a, b, lf);
-    m.cr = ROWPLUCK_MASK64(a, b, cr);
-    m.eof = ROWPLUCK_MASK64(a, b, eof);
-    m.comma = ROWPLUCK_MASK64(a, b, comma);
-    m.quote = ROWPLUCK_MASK64(a, b, quote);
     out[i] = m;
   }
 }
@@ -527,22 +468,6 @@ IndexChunksFn ChunkIndexerFor(Classifier c, bool commas) {
     default:
       return commas ? IndexChunksByMasks<true, ClassifyPortable<true>>
                     : IndexChunksByMasks<false, ClassifyPortable<false>>;
-  }
-}
-
-ClassifyQuotedFn QuotedClassifierFor(Classifier c) {
-  switch (c) {
-#if defined(ROWPLUCK_HAVE_AVX2)
-    case Classifier::Avx2:
-    case Classifier::Avx2Deposit:
-      return ClassifyQuotedAvx2;
-#endif
-#if defined(__SSE2__)
-    case Classifier::Sse2:
-      return ClassifyQuotedSse2;
-#endif
-    default:
-      return ClassifyQuotedPortable;
   }
 }
 

@@ -96,14 +96,6 @@ using IndexChunksFn = ChunkLines (*)(const char* p, std::size_t chunks, std::uin
                                      std::uint64_t* comma);
 IndexChunksFn ChunkIndexerFor(Classifier c, bool commas);
 
-// The classes that records with quoted items are read by: the four and
-// the double quote, each chunk's as bit masks.
-struct QuotedChunkMasks {
-  std::uint64_t lf, cr, eof, comma, quote;
-};
-using ClassifyQuotedFn = void (*)(const char* p, std::size_t chunks, QuotedChunkMasks* out);
-ClassifyQuotedFn QuotedClassifierFor(Classifier c);
-
 // The first byte in [p, end) of one of the classes in `set`, or end, found
 // with classifier `c` (which must run) or the active one.
 const char* ScanWith(Classifier c, unsigned set, const char* p, const char* end);
