@@ -1,5 +1,7 @@
 #include "app/extraction.h"
 
+#include <cstring>
+
 #include "app/extraction_lanes.h"
 #include "app/line_rules.h"
 #include "runtime/block_masks.h"
@@ -153,8 +155,9 @@ const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOut
 
 // ---------------------------------------------------------------------------
 // Quoted items (/QT): a record's line ends and commas count only outside
-// its quoted items. The records that the quoted lane leaves (see
-// TakeQuotedRecords) go by this machine, byte by byte.
+// its quoted items. Lines with no quote go by the plain rules above, lanes
+// and all; records go by the quoted lane (see TakeQuotedRecords), and
+// those it leaves by this machine, byte by byte.
 
 constexpr char kQuote = '"';
 
@@ -224,10 +227,27 @@ const char* ExtractQuotedRecord(Extractor& ex, const char* p, const char* end, B
   return end;
 }
 
+// The start of the line that holds `at`: the byte after the last LF in
+// [p, at), or p.
+const char* StartOfLine(const char* p, const char* at) {
+  while (at > p && at[-1] != kLf) --at;
+  return at;
+}
+
 const char* ExtractQuoted(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
   while (p < end && !ex.ended) {
-    // Many records at a time where the lane takes them, else one here.
     if (ex.mode == Mode::BetweenLines && *p != kEof) {
+      // The whole lines before the next quote hold none: the plain rules
+      // read them as they read them without /QT, and cost no more. A line
+      // that the block cuts short goes by this machine, which knows at the
+      // next block whether a quote there would be an item's first byte.
+      const void* quote = std::memchr(p, kQuote, static_cast<std::size_t>(end - p));
+      const char* line = StartOfLine(p, quote != nullptr ? static_cast<const char*>(quote) : end);
+      if (line != p) {
+        p = ExtractPlain(ex, p, line, out);
+        continue;
+      }
+      // Many records at a time where the quoted lane takes them.
       const char* const taken = TakeQuotedRecords(*ex.state, p, out);
       if (taken != p) {
         p = taken;
