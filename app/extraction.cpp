@@ -70,6 +70,24 @@ void CopyRun(Extractor& ex, const char* p, const char* q, BlockOutput& out) {
   ex.windowHasBytes = true;
 }
 
+// What a comma that ends an item does to the line's window.
+enum class CommaEffect { None, WindowStarts, WindowEnds };
+
+// The one rule of the commas: the window starts after the last item to
+// skip and ends before the comma after its last item. On WindowEnds the
+// caller still writes the window's bytes up to the comma.
+CommaEffect PassComma(Extractor& ex) {
+  if (ex.mode == Mode::SkipItems) {
+    if (--ex.commasLeft != 0) return CommaEffect::None;
+    ex.mode = Mode::Window;
+    return CommaEffect::WindowStarts;
+  }
+  // A window of OutputItems 0 or below runs to the line's end.
+  if (ex.mode != Mode::Window || ++ex.commasInWindow != ex.state->OutputItems) return CommaEffect::None;
+  ex.mode = Mode::PassLine;
+  return CommaEffect::WindowEnds;
+}
+
 const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
   RunState& s = *ex.state;
   // OutputItems of 0 or below is never reached: commas inside the window
@@ -111,7 +129,7 @@ const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOut
         q = FindClassByte<kClassLf | kClassEof | kClassComma>(bc, p);
         if (q == end) return end;
         if (*q == kComma) {
-          if (--ex.commasLeft == 0) ex.mode = Mode::Window;
+          PassComma(ex);
           p = q + 1;
           continue;
         }
@@ -132,9 +150,8 @@ const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOut
           }
           p = q + 1;
           if (*q == kComma) {
-            if (++ex.commasInWindow != s.OutputItems) continue;
-            CopyRun(ex, run, q, out);  // the window ends before this comma
-            ex.mode = Mode::PassLine;
+            if (PassComma(ex) != CommaEffect::WindowEnds) continue;
+            CopyRun(ex, run, q, out);
             break;
           }
           if (*q == kCr) {
@@ -165,7 +182,6 @@ constexpr char kQuote = '"';
 // quoted items, and returns where it stopped: past the record's LF, at
 // `end`, or at a 0x1A, which ends the input.
 const char* ExtractQuotedRecord(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
-  const RunState& s = *ex.state;
   if (ex.mode == Mode::BetweenLines) {
     if (*p == kEof) {
       ex.ended = true;
@@ -212,16 +228,9 @@ const char* ExtractQuotedRecord(Extractor& ex, const char* p, const char* end, B
     }
     if (c != kComma) continue;
     ex.atItemStart = true;
-    if (ex.mode == Mode::SkipItems) {
-      if (--ex.commasLeft == 0) {
-        ex.mode = Mode::Window;
-        run = p + 1;
-      }
-    } else if (ex.mode == Mode::Window && s.OutputItems > 0 &&
-               ++ex.commasInWindow == s.OutputItems) {
-      CopyRun(ex, run, p, out);  // the window ends before this comma
-      ex.mode = Mode::PassLine;
-    }
+    const CommaEffect effect = PassComma(ex);
+    if (effect == CommaEffect::WindowStarts) run = p + 1;
+    if (effect == CommaEffect::WindowEnds) CopyRun(ex, run, p, out);
   }
   if (ex.mode == Mode::Window) CopyRun(ex, run, end, out);
   return end;
