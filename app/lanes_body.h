@@ -144,15 +144,21 @@ template <typename P, typename CommasFrom>
   return rt::BitsFrom(comma[at / 64], comma[at / 64 + 1], at % 64);
 }
 
+// How much room the short copies of a stretch of lines have.
+enum class ShortCopies {
+  Fit,      // every short window has room in the block and in the buffer
+  Checked,  // each is asked for its room
+};
+
 // Cuts and writes the indexed lines k to stop - 1, the first starting at
 // p; returns the lines written, and moves p and the buffer's fill `at`
-// on. Unless kChecked, every short window is known to have room in the
-// block and in the buffer for its short copy.
-template <typename P, bool kCommas, bool kChecked>
+// on.
+template <typename P>
 [[gnu::always_inline]] inline std::int64_t CutIndexedLines(
     const BlockClasses& bc, const rt::LineEndIndex& index, std::size_t k, std::size_t stop,
     const char*& p, char*& at, BlockOutput& out, std::uint64_t skipItems,
-    std::uint64_t lastComma) {
+    std::uint64_t lastComma, ShortCopies room) {
+  const bool commas = skipItems > 0 || lastComma > 0;
   const char* const base = index.base;
   const char* const lastFrom = out.LastShortFrom();
   char* const lastTo = out.LastShortTo();
@@ -165,7 +171,7 @@ template <typename P, bool kCommas, bool kChecked>
     const bool crLf = lf != line && lf[-1] == rt::kCr;
     const std::int64_t n = (lf - line) - crLf;
     std::int64_t from = 0, to = n;
-    if constexpr (kCommas) {
+    if (commas) {
       const std::size_t rel = static_cast<std::size_t>(line - base);
       auto commasFrom = [&](std::int64_t offset) {
         const std::size_t byte = rel + static_cast<std::size_t>(offset);
@@ -178,7 +184,8 @@ template <typename P, bool kCommas, bool kChecked>
     const char* const src = line + (has ? from : 0);
     const std::size_t size = has ? static_cast<std::size_t>(to - from) : 0;
     written += has;
-    if (size <= rt::kShortLine && (!kChecked || (src <= lastFrom && at <= lastTo))) [[likely]] {
+    if (size <= rt::kShortLine &&
+        (room == ShortCopies::Fit || (src <= lastFrom && at <= lastTo))) [[likely]] {
       rt::PutShortLine(at, src, size);
       at += has ? size + 2 : 0;
     } else if (has) {
@@ -236,7 +243,12 @@ struct CutPlace {
 // each one select over the 64 comma bits from there; the buffer's fill
 // moves on by the window's size and 2. The loops call nothing, so that
 // their values stay in registers.
-template <typename P, bool kSkip, bool kLast>
+// Where a window starts and where it ends: the two edges the fast loops
+// are compiled for, each way round.
+enum class WindowStart { LineStart, AfterComma };
+enum class WindowEnd { LineEnd, AtComma };
+
+template <typename P, WindowStart kStart, WindowEnd kEnd>
 [[gnu::always_inline]] inline void CutFastLines(const rt::LineBatch& batch, CutPlace& place,
                                                 const WindowCommas& c) {
   const char* const base = batch.base;
@@ -251,7 +263,7 @@ template <typename P, bool kSkip, bool kLast>
   // Every line the fast loops take has bytes in its window and is written.
   const std::uint32_t* const first = place.end;
   std::uint64_t crLfs = place.cut.crLfs;
-  if constexpr (kLast) {
+  if constexpr (kEnd == WindowEnd::AtComma) {
     // Windows that end at a comma: a line's CR, if it has one, lies past
     // its window, and is counted only to know the lines plain.
     for (;;) {
@@ -260,7 +272,7 @@ template <typename P, bool kSkip, bool kLast>
         const std::size_t length = lf - line;  // up to the LF
         const std::uint64_t lo = CommasAt(comma, line);
         std::size_t from = 0, to;
-        if constexpr (kSkip) {
+        if constexpr (kStart == WindowStart::AfterComma) {
           // One deposit puts both edge bits on their commas: the lower is
           // where the window starts, the other where it ends, when both
           // lie in the 64 bits.
@@ -291,7 +303,7 @@ template <typename P, bool kSkip, bool kLast>
       // start, and the loop goes on. Any other line is left to the slow
       // step.
       if (end == last) break;
-      if constexpr (kSkip) {
+      if constexpr (kStart == WindowStart::AfterComma) {
         const std::size_t lf = *end;
         const std::uint64_t atSkip = P::Deposit(skipBit, CommasAt(comma, line));
         if (atSkip == 0) break;
@@ -317,7 +329,7 @@ template <typename P, bool kSkip, bool kLast>
       const unsigned crLf = base[static_cast<std::ptrdiff_t>(lf) - 1] == rt::kCr;
       const std::int64_t n = static_cast<std::int64_t>(lf - line) - crLf;
       std::int64_t from = 0;
-      if constexpr (kSkip) {
+      if constexpr (kStart == WindowStart::AfterComma) {
         const std::uint64_t lo = CommasAt(comma, line);
         const std::uint64_t atSkip = P::Deposit(skipBit, lo);
         if (atSkip == 0) [[unlikely]]
@@ -350,11 +362,13 @@ template <typename P>
 [[gnu::noinline]] void CutFastLinesWith(const rt::LineBatch& batch, CutPlace& place,
                                         const WindowCommas& c) {
   if (c.lastComma > 0) {
-    if (c.skipItems > 0) return CutFastLines<P, true, true>(batch, place, c);
-    return CutFastLines<P, false, true>(batch, place, c);
+    if (c.skipItems > 0)
+      return CutFastLines<P, WindowStart::AfterComma, WindowEnd::AtComma>(batch, place, c);
+    return CutFastLines<P, WindowStart::LineStart, WindowEnd::AtComma>(batch, place, c);
   }
-  if (c.skipItems > 0) return CutFastLines<P, true, false>(batch, place, c);
-  return CutFastLines<P, false, false>(batch, place, c);
+  if (c.skipItems > 0)
+    return CutFastLines<P, WindowStart::AfterComma, WindowEnd::LineEnd>(batch, place, c);
+  return CutFastLines<P, WindowStart::LineStart, WindowEnd::LineEnd>(batch, place, c);
 }
 
 // Cuts and writes the lines k to the last of a line batch, the first
@@ -460,7 +474,6 @@ const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc,
   // The comma that ends the window, counted from the line's start; 0: none.
   const std::uint64_t lastComma =
       s.OutputItems > 0 ? skipItems + static_cast<std::uint64_t>(s.OutputItems) : 0;
-  const bool commas = skipItems > 0 || lastComma > 0;
   char* at = out.sink.buffer + out.sink.used;
   const char* const end = bc.end;
   const char* const lastFrom = out.LastShortFrom();
@@ -489,14 +502,10 @@ const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc,
       const char* const spanEnd = index.base + index.at[stop - 1] + 1;
       const bool roomy = lastFrom != nullptr && lastTo != nullptr && spanEnd <= lastFrom &&
                          (spanEnd - p) + static_cast<std::ptrdiff_t>(stop - k) <= lastTo - at;
-      std::int64_t cut;
-      if (roomy && commas) [[likely]]
-        cut = CutIndexedLines<P, true, false>(bc, index, k, stop, p, at, out, skipItems, lastComma);
-      else if (roomy)
-        cut = CutIndexedLines<P, false, false>(bc, index, k, stop, p, at, out, skipItems, lastComma);
-      else
-        cut = CutIndexedLines<P, true, true>(bc, index, k, stop, p, at, out, skipItems, lastComma);
-      written += cut;
+      written += roomy ? CutIndexedLines<P>(bc, index, k, stop, p, at, out, skipItems, lastComma,
+                                            ShortCopies::Fit)
+                       : CutIndexedLines<P>(bc, index, k, stop, p, at, out, skipItems, lastComma,
+                                            ShortCopies::Checked);
       k = stop;
       if (written >= room) break;
     }
@@ -537,14 +546,16 @@ const char* TakeQuotedRecordsWith(RunState& s, const char* p, BlockOutput& out) 
       // line machine, as the cut reads the byte before a record's LF.
       const char* const lastFrom = out.LastShortFrom();
       char* const lastTo = out.LastShortTo();
-      if (lastFrom == nullptr || lastTo == nullptr || p >= lastFrom || at >= lastTo || *p == rt::kLf)
+      if (lastFrom == nullptr || lastTo == nullptr || p >= lastFrom || at >= lastTo ||
+          *p == rt::kLf)
         return p;
       const std::size_t fits = static_cast<std::size_t>(lastTo - at) / 2;
       limit = static_cast<std::size_t>(lastFrom - p) > fits ? p + fits : lastFrom;
     }
     // The index reads the byte after its last chunk.
     const std::ptrdiff_t span = limit - p;
-    const std::size_t chunks = span > 64 ? std::min(want, static_cast<std::size_t>(span - 1) / 64) : 0;
+    const std::size_t chunks =
+        span > 64 ? std::min(want, static_cast<std::size_t>(span - 1) / 64) : 0;
     if (chunks == 0) return p;
     const RecordsIndexed index = IndexQuotedRecords<P>(p, chunks, batch.at, batch.comma);
     batch.comma[index.chunks] = batch.comma[index.chunks + 1] = batch.comma[index.chunks + 2] = 0;
