@@ -30,16 +30,16 @@ struct Portable {
   struct Chunk {
     const char* bytes;
   };
-  static Chunk Load(const char* p) { return {p}; }
+  [[gnu::always_inline]] static Chunk Load(const char* p) { return {p}; }
   // Bit k: byte k of the chunk is c.
-  static std::uint64_t Equal(const Chunk& v, char c) {
+  [[gnu::always_inline]] static std::uint64_t Equal(const Chunk& v, char c) {
     std::uint64_t m = 0;
     for (unsigned k = 0; k < 64; ++k) m |= std::uint64_t{v.bytes[k] == c} << k;
     return m;
   }
   // Whether the chunk at p holds a 0x1A, or a CR whose next byte (p[64]
   // for the last) is no LF.
-  static bool HasLoneCrOrEof(const Chunk& v, const char* p) {
+  [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& v, const char* p) {
     for (unsigned k = 0; k < 64; ++k)
       if (v.bytes[k] == kEndOfText || (v.bytes[k] == kCr && p[k + 1] != kLf)) return true;
     return false;
@@ -61,19 +61,19 @@ struct Sse2 : Portable {
   struct Chunk {
     __m128i v[4];
   };
-  static Chunk Load(const char* p) {
+  [[gnu::always_inline]] static Chunk Load(const char* p) {
     Chunk c;
     for (unsigned k = 0; k < 4; ++k) c.v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
     return c;
   }
-  static std::uint64_t Equal(const Chunk& c, char byte) {
+  [[gnu::always_inline]] static std::uint64_t Equal(const Chunk& c, char byte) {
     const __m128i b = _mm_set1_epi8(byte);
     std::uint64_t m = 0;
     for (unsigned k = 0; k < 4; ++k)
       m |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c.v[k], b)))} << (16 * k);
     return m;
   }
-  static bool HasLoneCrOrEof(const Chunk& c, const char* p) {
+  [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& c, const char* p) {
     const __m128i cr = _mm_set1_epi8(kCr), lf = _mm_set1_epi8(kLf), eof = _mm_set1_epi8(kEndOfText);
     __m128i lone = _mm_setzero_si128();
     for (unsigned k = 0; k < 4; ++k) {
@@ -93,16 +93,16 @@ struct Avx2 {
   struct Chunk {
     __m256i lo, hi;
   };
-  static Chunk Load(const char* p) {
+  [[gnu::always_inline]] static Chunk Load(const char* p) {
     return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
             _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
   }
-  static std::uint64_t Equal(const Chunk& c, char byte) {
+  [[gnu::always_inline]] static std::uint64_t Equal(const Chunk& c, char byte) {
     const __m256i b = _mm256_set1_epi8(byte);
     return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c.lo, b)))} |
            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c.hi, b)))} << 32;
   }
-  static bool HasLoneCrOrEof(const Chunk& c, const char* p) {
+  [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& c, const char* p) {
     const __m256i cr = _mm256_set1_epi8(kCr), lf = _mm256_set1_epi8(kLf), eof = _mm256_set1_epi8(kEndOfText);
     // The bytes after each: loaded one byte on.
     const __m256i nextLo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
