@@ -45,10 +45,15 @@ bool CpuDepositsFast() {
 }
 #endif
 
-// The stage one of the processor that classifier `c` works for. A
-// classifier that is not built gets the portable one.
-const processors::Stage1& Stage1For(Classifier c) {
-  using namespace processors;
+// ---------------------------------------------------------------------------
+// The classifier in use.
+
+bool gChosen = false;  // UseClassifier has chosen gActive
+Classifier gActive = Classifier::Portable;
+
+}  // namespace
+
+const processors::Stage1& processors::Stage1For(Classifier c) {
   // In the order of rt::Classifier.
   static const Stage1* const kByProcessor[] = {
       &kPortableStage1,
@@ -65,14 +70,6 @@ const processors::Stage1& Stage1For(Classifier c) {
   };
   return *kByProcessor[static_cast<std::size_t>(c)];
 }
-
-// ---------------------------------------------------------------------------
-// The classifier in use.
-
-bool gChosen = false;  // UseClassifier has chosen gActive
-Classifier gActive = Classifier::Portable;
-
-}  // namespace
 
 const char* ClassifierName(Classifier c) {
   switch (c) {
@@ -144,24 +141,15 @@ void ClassifyChunks(Classifier c, bool commas, const char* p, std::size_t chunks
 }
 
 const char* ScanWith(Classifier c, unsigned set, const char* p, const char* end) {
-  return Stage1For(c).scan[set & 15](p, end);
+  return processors::Stage1For(c).scan[set & 15](p, end);
 }
 
 const char* ScanClasses(unsigned set, const char* p, const char* end) {
   return ScanWith(ActiveClassifier(), set, p, end);
 }
 
-ClassifyFn ClassifierFor(Classifier c, bool commas) { return Stage1For(c).classify[commas]; }
+ClassifyFn ClassifierFor(Classifier c, bool commas) { return processors::Stage1For(c).classify[commas]; }
 
-IndexChunksFn ChunkIndexerFor(Classifier c, bool commas) { return Stage1For(c).index[commas]; }
-
-bool CountsBitsInHardware(Classifier c) {
-#if defined(ROWPLUCK_HAVE_AVX2)
-  return (c == Classifier::Avx2 || c == Classifier::Avx2Deposit) && ClassifierRuns(c);
-#else
-  (void)c;
-  return false;
-#endif
-}
+IndexChunksFn ChunkIndexerFor(Classifier c, bool commas) { return processors::Stage1For(c).index[commas]; }
 
 }  // namespace rt

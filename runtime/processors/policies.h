@@ -76,10 +76,6 @@ struct Portable {
   static std::uint64_t Deposit(std::uint64_t bits, std::uint64_t m) {
     return DepositBySelects<Portable>(bits, m);
   }
-  // The positions of m's set bits from `out` (see rt::PutBitPositions).
-  static std::uint32_t* PutPositions(std::uint32_t* out, std::uint32_t base, std::uint64_t m) {
-    return PutBitPositions(out, base, m);
-  }
 };
 
 #if defined(__SSE2__)
@@ -220,9 +216,6 @@ struct Avx2 {
   static std::uint64_t PrefixXor(std::uint64_t m) { return PrefixParity<true>(m); }
   static std::uint64_t Deposit(std::uint64_t bits, std::uint64_t m) {
     return DepositBySelects<Avx2>(bits, m);
-  }
-  static std::uint32_t* PutPositions(std::uint32_t* out, std::uint32_t base, std::uint64_t m) {
-    return PutBitPositions<true>(out, base, m);
   }
 };
 

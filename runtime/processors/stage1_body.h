@@ -32,6 +32,28 @@ void ClassifyWithCommas(const char* p, std::size_t chunks, ChunkMasks* out) {
   ClassifyBody<P>(p, chunks, out, true);
 }
 
+// Writes base + the position of every set bit of m, lowest first, from
+// `out`, and returns the end of what it wrote. Each is the lowest bit
+// left, which is then cleared; a mask of the usual lines holds one or two,
+// written with no test: two entries past the last are written but not
+// counted.
+template <typename P>
+[[gnu::always_inline]] inline std::uint32_t* PutBitPositions(std::uint32_t* out, std::uint32_t base,
+                                                             std::uint64_t m) {
+  out[0] = base + static_cast<std::uint32_t>(P::LowestOr64(m));
+  const std::uint64_t rest = m & (m - 1);
+  out[1] = base + static_cast<std::uint32_t>(P::LowestOr64(rest));
+  const unsigned count = P::Count(m);
+  if (count > 2) [[unlikely]] {
+    m = rest;
+    for (unsigned k = 2; k < count; ++k) {
+      m &= m - 1;
+      out[k] = base + LowestBit(m);
+    }
+  }
+  return out + count;
+}
+
 // ---------------------------------------------------------------------------
 // Line indexers: the line ends and commas of whole chunks in one pass (see
 // rt::ChunkLines). The CR and 0x1A bytes are tallied over every chunk, and
@@ -46,7 +68,7 @@ template <typename P>
   const std::uint64_t ends = P::Equal(c, kLf);
   specials.Add(c);
   if (commas) P::StoreEqual(c, kComma, comma + i);
-  out = P::PutPositions(out, static_cast<std::uint32_t>(64 * i), ends);
+  out = PutBitPositions<P>(out, static_cast<std::uint32_t>(64 * i), ends);
 }
 
 template <typename P>
@@ -125,11 +147,61 @@ const char* Scan(const char* p, const char* end) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// The line index of a block's masks (see rt::IndexLineEnds).
+
+// The count of entries with the line ends of chunk k (bits lf) after them.
+template <typename P>
+[[gnu::always_inline]] inline std::size_t AppendPositions(LineEndIndex& index, std::size_t k, std::uint64_t lf) {
+  return static_cast<std::size_t>(PutBitPositions<P>(index.at + index.count, static_cast<std::uint32_t>(k * 64), lf) -
+                                  index.at);
+}
+
+template <typename P>
+[[gnu::always_inline]] inline void IndexLoadedLineEnds(BlockClasses& bc, const char* p, std::size_t i,
+                                                       LineEndIndex& index) {
+  index.base = ByteAt(bc, bc.first, 0);
+  index.count = 0;
+  index.plainToEnd = false;
+  std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
+  for (std::size_t k = i - bc.first; k < bc.loaded; ++k, keep = ~std::uint64_t{0}) {
+    const ChunkMasks& m = bc.masks[k];
+    // Not plain: a 0x1A, or a CR whose next byte is no LF (the next chunk's
+    // first byte for the chunk's last bit; nothing past the block's end).
+    const std::uint64_t lfAfter = (m.lf >> 1) | (bc.masks[k + 1].lf << 63);
+    const std::uint64_t wrong = (m.eof | (m.cr & ~lfAfter)) & keep;
+    std::uint64_t lf = m.lf & keep;
+    if (wrong != 0) {
+      // Only the lines that end before the first such byte are plain.
+      lf &= BelowLowest(wrong);
+      index.count = AppendPositions<P>(index, k, lf);
+      return;
+    }
+    index.count = AppendPositions<P>(index, k, lf);
+  }
+  index.plainToEnd = true;
+}
+
+template <typename P>
+void IndexLineEndsOf(BlockClasses& bc, const char* p, LineEndIndex& index) {
+  const std::size_t i = ChunkOf(bc, p);
+  if (i - bc.first >= bc.loaded) LoadBlockClasses(bc, i);
+  for (;;) {
+    IndexLoadedLineEnds<P>(bc, p, i, index);
+    // A line that runs past the loaded masks is indexed from masks loaded
+    // from its own chunk on, unless they are loaded so already.
+    if (index.count != 0 || !index.plainToEnd || i == bc.first || bc.first + bc.loaded >= bc.chunks)
+      return;
+    LoadBlockClasses(bc, i);
+  }
+}
+
 template <typename P, std::size_t... kSets>
 constexpr Stage1 Stage1Of(std::index_sequence<kSets...>) {
   return {{&ClassifyWithoutCommas<P>, &ClassifyWithCommas<P>},
           {&IndexWithoutCommas<P>, &IndexWithCommas<P>},
-          {&Scan<P, static_cast<unsigned>(kSets)>...}};
+          {&Scan<P, static_cast<unsigned>(kSets)>...},
+          &IndexLineEndsOf<P>};
 }
 
 template <typename P>
