@@ -24,6 +24,28 @@ std::uint64_t DepositBySelects(std::uint64_t bits, std::uint64_t m) {
   return placed;
 }
 
+// Writes base + the position of every set bit of m, lowest first, from
+// `out`, and returns the end of what it wrote. Each is the lowest bit
+// left, which is then cleared; a mask of the usual lines holds one or two,
+// written with no test: two entries past the last are written but not
+// counted.
+template <typename P>
+[[gnu::always_inline]] inline std::uint32_t* PutBitPositions(std::uint32_t* out, std::uint32_t base,
+                                                             std::uint64_t m) {
+  out[0] = base + static_cast<std::uint32_t>(P::LowestOr64(m));
+  const std::uint64_t rest = m & (m - 1);
+  out[1] = base + static_cast<std::uint32_t>(P::LowestOr64(rest));
+  const unsigned count = P::Count(m);
+  if (count > 2) [[unlikely]] {
+    m = rest;
+    for (unsigned k = 2; k < count; ++k) {
+      m &= m - 1;
+      out[k] = base + LowestBit(m);
+    }
+  }
+  return out + count;
+}
+
 // The CR and 0x1A bytes of chunks, counted from each chunk's mask of them:
 // for the processors that have no vector to count them in.
 template <typename P>

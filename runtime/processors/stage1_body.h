@@ -32,28 +32,6 @@ void ClassifyWithCommas(const char* p, std::size_t chunks, ChunkMasks* out) {
   ClassifyBody<P>(p, chunks, out, true);
 }
 
-// Writes base + the position of every set bit of m, lowest first, from
-// `out`, and returns the end of what it wrote. Each is the lowest bit
-// left, which is then cleared; a mask of the usual lines holds one or two,
-// written with no test: two entries past the last are written but not
-// counted.
-template <typename P>
-[[gnu::always_inline]] inline std::uint32_t* PutBitPositions(std::uint32_t* out, std::uint32_t base,
-                                                             std::uint64_t m) {
-  out[0] = base + static_cast<std::uint32_t>(P::LowestOr64(m));
-  const std::uint64_t rest = m & (m - 1);
-  out[1] = base + static_cast<std::uint32_t>(P::LowestOr64(rest));
-  const unsigned count = P::Count(m);
-  if (count > 2) [[unlikely]] {
-    m = rest;
-    for (unsigned k = 2; k < count; ++k) {
-      m &= m - 1;
-      out[k] = base + LowestBit(m);
-    }
-  }
-  return out + count;
-}
-
 // ---------------------------------------------------------------------------
 // Line indexers: the line ends and commas of whole chunks in one pass (see
 // rt::ChunkLines). The CR and 0x1A bytes are tallied over every chunk, and
