@@ -73,8 +73,7 @@ struct Portable {
   template <std::size_t n>
   static std::uint64_t EqualAny(const Chunk& v, const char (&bytes)[n]) {
     std::uint64_t m = 0;
-    for (unsigned k = 0; k < 64; ++k)
-      for (char c : bytes) m |= std::uint64_t{v.bytes[k] == c} << k;
+    for (char c : bytes) m |= Equal(v, c);
     return m;
   }
   // Equal's mask, stored at `to`.
