@@ -116,7 +116,7 @@ const char* Scan(const char* p, const char* end) {
       const std::uint64_t m = P::EqualAny(P::Load(p), bytes);
       if (m != 0) return p + LowestBit(m);
     }
-    if (p == end) return end;
+    if (p >= end) return end;
     // The rest, shorter than a chunk, padded with bytes of no class.
     char tail[64] = {};
     std::memcpy(tail, p, static_cast<std::size_t>(end - p));
