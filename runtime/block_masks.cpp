@@ -3,56 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/processors/stage1.h"
+
 namespace rt {
-namespace {
-
-template <bool kHardware>
-[[gnu::always_inline]] inline void IndexLoadedLineEnds(BlockClasses& bc, const char* p,
-                                                       std::size_t i, LineEndIndex& index) {
-  index.base = ByteAt(bc, bc.first, 0);
-  index.count = 0;
-  index.plainToEnd = false;
-  std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
-  for (std::size_t k = i - bc.first; k < bc.loaded; ++k, keep = ~std::uint64_t{0}) {
-    const ChunkMasks& m = bc.masks[k];
-    // Not plain: a 0x1A, or a CR whose next byte is no LF (the next chunk's
-    // first byte for the chunk's last bit; nothing past the block's end).
-    const std::uint64_t lfAfter = (m.lf >> 1) | (bc.masks[k + 1].lf << 63);
-    const std::uint64_t wrong = (m.eof | (m.cr & ~lfAfter)) & keep;
-    std::uint64_t lf = m.lf & keep;
-    if (wrong != 0) {
-      // Only the lines that end before the first such byte are plain.
-      lf &= BelowLowest(wrong);
-      index.count = AppendBitPositions<kHardware>(index.at, index.count, static_cast<std::uint32_t>(k * 64), lf);
-      return;
-    }
-    index.count = AppendBitPositions<kHardware>(index.at, index.count, static_cast<std::uint32_t>(k * 64), lf);
-  }
-  index.plainToEnd = true;
-}
-
-
-template <bool kHardware>
-[[gnu::always_inline]] inline void IndexLineEndsWith(BlockClasses& bc, const char* p,
-                                                     LineEndIndex& index) {
-  const std::size_t i = ChunkOf(bc, p);
-  if (i - bc.first >= bc.loaded) LoadBlockClasses(bc, i);
-  for (;;) {
-    IndexLoadedLineEnds<kHardware>(bc, p, i, index);
-    // A line that runs past the loaded masks is indexed from masks loaded
-    // from its own chunk on, unless they are loaded so already.
-    if (index.count != 0 || !index.plainToEnd || i == bc.first ||
-        bc.first + bc.loaded >= bc.chunks)
-      return;
-    LoadBlockClasses(bc, i);
-  }
-}
-
-RT_HARDWARE_BIT_COUNT void IndexLineEndsFast(BlockClasses& bc, const char* p, LineEndIndex& index) {
-  IndexLineEndsWith<true>(bc, p, index);
-}
-
-}  // namespace
 
 void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool commas) {
   bc.begin = begin;
@@ -60,7 +13,6 @@ void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool
   bc.size = static_cast<std::size_t>(end - begin);
   bc.chunks = (bc.size + 63) / 64;
   bc.classifier = ActiveClassifier();
-  bc.hardwareBitCount = CountsBitsInHardware(bc.classifier);
   bc.commas = commas;
   bc.notPlainBefore = begin;
   bc.first = 0;
@@ -89,8 +41,7 @@ void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
 }
 
 void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index) {
-  if (bc.hardwareBitCount) return IndexLineEndsFast(bc, p, index);
-  IndexLineEndsWith<false>(bc, p, index);
+  processors::Stage1For(bc.classifier).indexLineEnds(bc, p, index);
 }
 
 void IndexLineBatch(const BlockClasses& bc, const char* p, const char* limit, LineBatch& batch) {

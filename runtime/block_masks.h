@@ -24,7 +24,6 @@ struct BlockClasses {
   std::size_t size;
   std::size_t chunks;
   Classifier classifier;
-  bool hardwareBitCount;  // code built with RT_HARDWARE_BIT_COUNT runs
   bool commas;
   // Lines before this byte are not all plain: the one-pass line index
   // (IndexLineBatch) found one that is not, and they go by the masks.

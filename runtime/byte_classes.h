@@ -101,11 +101,6 @@ IndexChunksFn ChunkIndexerFor(Classifier c, bool commas);
 const char* ScanWith(Classifier c, unsigned set, const char* p, const char* end);
 const char* ScanClasses(unsigned set, const char* p, const char* end);
 
-// Whether the processor that runs `c` counts bits with an instruction of
-// its own: code compiled with RT_HARDWARE_BIT_COUNT may then run. Every
-// processor that runs the AVX2 classifiers has it.
-bool CountsBitsInHardware(Classifier c);
-
 // The bits of the classes in kSet, from one chunk's masks.
 template <unsigned kSet>
 inline std::uint64_t ClassBits(const ChunkMasks& m) {
@@ -116,12 +111,11 @@ inline std::uint64_t ClassBits(const ChunkMasks& m) {
 // ---------------------------------------------------------------------------
 // The bit helpers that may use the processor's own instructions: each in
 // plain C++ too, and chosen by the code that calls it, which is compiled
-// for them (see RT_HARDWARE_BIT_COUNT below and the processors' policies,
-// runtime/processors/).
+// for them (the processors' policies, runtime/processors/).
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // As SelectBitByBytes, by the processor's deposit instruction: only in code
-// compiled for it and run where it is fast (runtime/processors/avx2.h).
+// compiled for it and run where it is fast (runtime/processors/policies.h).
 __attribute__((target("bmi,bmi2"))) inline unsigned SelectBitDeposit(std::uint64_t m,
                                                                     std::uint64_t k) {
   // No bit to deposit for k of 64 and more, and the count of trailing
@@ -141,35 +135,6 @@ template <bool kHardware = false>
   return m != 0 ? LowestBit(m) : 64u;
 }
 
-// Writes base + the position of every set bit of m, lowest first, from
-// `out`, and returns the end of what it wrote. Each is the lowest bit
-// left, which is then cleared; a mask of the usual lines holds one or two,
-// written with no test: two entries past the last are written but not
-// counted.
-template <bool kHardware = false>
-[[gnu::always_inline]] inline std::uint32_t* PutBitPositions(std::uint32_t* out, std::uint32_t base,
-                                                             std::uint64_t m) {
-  out[0] = base + static_cast<std::uint32_t>(LowestBitOr64<kHardware>(m));
-  const std::uint64_t rest = m & (m - 1);
-  out[1] = base + static_cast<std::uint32_t>(LowestBitOr64<kHardware>(rest));
-  const unsigned count = CountBits<kHardware>(m);
-  if (count > 2) [[unlikely]] {
-    m = rest;
-    for (unsigned k = 2; k < count; ++k) {
-      m &= m - 1;
-      out[k] = base + LowestBit(m);
-    }
-  }
-  return out + count;
-}
-
-// The same after the n entries of `at`; returns the new count.
-template <bool kHardware = false>
-[[gnu::always_inline]] inline std::size_t AppendBitPositions(std::uint32_t* at, std::size_t n,
-                                                             std::uint32_t base, std::uint64_t m) {
-  return static_cast<std::size_t>(PutBitPositions<kHardware>(at + n, base, m) - at);
-}
-
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // The processor's bit deposit: the bits of `bits` put, lowest first, on the
 // set bits of m. Only where SelectBitDeposit may run.
@@ -182,7 +147,7 @@ __attribute__((target("bmi,bmi2"))) inline std::uint64_t DepositBits(std::uint64
 #if defined(__GNUC__) && defined(__x86_64__)
 // Bit k of the result: the parity of bits 0 to k of m, by one carry-less
 // multiply by all ones: only in code compiled for it (see
-// RT_HARDWARE_BIT_COUNT).
+// runtime/processors/target.h).
 __attribute__((target("sse2,pclmul"))) inline std::uint64_t PrefixParityMultiply(std::uint64_t m) {
   const __m128i r =
       _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(m)), _mm_set1_epi8(-1), 0);
@@ -217,18 +182,6 @@ template <bool kHardware = false>
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && \
     !defined(ROWPLUCK_NO_AVX2)
 #define ROWPLUCK_HAVE_AVX2 1
-#endif
-
-// Compiles a function for the processor's bit-count, trailing-zero count
-// and lowest-bit clear instructions, so that CountBits<true>, LowestBit and
-// m & (m - 1) inside it are one instruction each, for the carry-less
-// multiply (PrefixParity<true>), and for AVX2, so that a
-// short copy is two 32-byte moves; every processor that runs the AVX2
-// classifiers has them.
-#if defined(ROWPLUCK_HAVE_AVX2)
-#define RT_HARDWARE_BIT_COUNT __attribute__((target("avx2,popcnt,bmi,pclmul")))
-#else
-#define RT_HARDWARE_BIT_COUNT
 #endif
 
 #endif  // ROWPLUCK_RUNTIME_BYTE_CLASSES_H

@@ -93,7 +93,7 @@ inline unsigned NthBit(std::uint64_t m, std::int64_t n) {
 
 // The number of set bits of m. With kHardware, the processor's own
 // instruction: only for code compiled for it and run where the processor
-// has it (see RT_HARDWARE_BIT_COUNT); otherwise a few shifts and adds.
+// has it (see runtime/processors/target.h); otherwise a few shifts and adds.
 template <bool kHardware = false>
 inline unsigned CountBits(std::uint64_t x) {
   if (kHardware) return static_cast<unsigned>(__builtin_popcountll(x));

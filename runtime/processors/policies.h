@@ -1,7 +1,8 @@
 // The processors' policies: how code generic over a processor counts,
 // selects, deposits and XORs the bits of a mask. Included by each
 // processor's translation unit inside its region (target.h), where only its
-// own policy is used: everything here has internal linkage.
+// own policy is used: everything here has internal linkage. It includes
+// nothing (what it uses, <cstring> among it, comes before the region).
 #ifndef ROWPLUCK_RUNTIME_PROCESSORS_POLICIES_H
 #define ROWPLUCK_RUNTIME_PROCESSORS_POLICIES_H
 
@@ -23,6 +24,37 @@ std::uint64_t DepositBySelects(std::uint64_t bits, std::uint64_t m) {
   return placed;
 }
 
+// Writes base + the position of every set bit of m, lowest first, from
+// `out`, and returns the end of what it wrote. Each is the lowest bit
+// left, which is then cleared; a mask of the usual lines holds one or two,
+// written with no test: two entries past the last are written but not
+// counted.
+template <typename P>
+[[gnu::always_inline]] inline std::uint32_t* PutBitPositions(std::uint32_t* out, std::uint32_t base,
+                                                             std::uint64_t m) {
+  out[0] = base + static_cast<std::uint32_t>(P::LowestOr64(m));
+  const std::uint64_t rest = m & (m - 1);
+  out[1] = base + static_cast<std::uint32_t>(P::LowestOr64(rest));
+  const unsigned count = P::Count(m);
+  if (count > 2) [[unlikely]] {
+    m = rest;
+    for (unsigned k = 2; k < count; ++k) {
+      m &= m - 1;
+      out[k] = base + LowestBit(m);
+    }
+  }
+  return out + count;
+}
+
+// The CR and 0x1A bytes of chunks, counted from each chunk's mask of them:
+// for the processors that have no vector to count them in.
+template <typename P>
+struct CountedSpecials {
+  std::uint64_t count = 0;
+  void Add(const typename P::Chunk& c) { count += P::Count(P::Specials(c)); }
+  std::uint64_t Total() const { return count; }
+};
+
 // Every processor: plain C++.
 struct Portable {
   // The 64 bytes of a chunk, held to be compared with one byte value after
@@ -37,6 +69,18 @@ struct Portable {
     for (unsigned k = 0; k < 64; ++k) m |= std::uint64_t{v.bytes[k] == c} << k;
     return m;
   }
+  // Bit k: byte k of the chunk is one of `bytes`.
+  template <std::size_t n>
+  static std::uint64_t EqualAny(const Chunk& v, const char (&bytes)[n]) {
+    std::uint64_t m = 0;
+    for (char c : bytes) m |= Equal(v, c);
+    return m;
+  }
+  // Equal's mask, stored at `to`.
+  static void StoreEqual(const Chunk& v, char c, std::uint64_t* to) { *to = Equal(v, c); }
+  // Bit k: byte k of the chunk is a CR or a 0x1A.
+  static std::uint64_t Specials(const Chunk& v) { return Equal(v, kCr) | Equal(v, kEndOfText); }
+  using Tally = CountedSpecials<Portable>;
   // Whether the chunk at p holds a 0x1A, or a CR whose next byte (p[64]
   // for the last) is no LF.
   [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& v, const char* p) {
@@ -73,6 +117,19 @@ struct Sse2 : Portable {
       m |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c.v[k], b)))} << (16 * k);
     return m;
   }
+  template <std::size_t n>
+  static std::uint64_t EqualAny(const Chunk& c, const char (&bytes)[n]) {
+    std::uint64_t m = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+      __m128i hit = _mm_setzero_si128();
+      for (char b : bytes) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c.v[k], _mm_set1_epi8(b)));
+      m |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hit))} << (16 * k);
+    }
+    return m;
+  }
+  static void StoreEqual(const Chunk& c, char byte, std::uint64_t* to) { *to = Equal(c, byte); }
+  static std::uint64_t Specials(const Chunk& c) { return Equal(c, kCr) | Equal(c, kEndOfText); }
+  using Tally = CountedSpecials<Sse2>;
   [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& c, const char* p) {
     const __m128i cr = _mm_set1_epi8(kCr), lf = _mm_set1_epi8(kLf), eof = _mm_set1_epi8(kEndOfText);
     __m128i lone = _mm_setzero_si128();
@@ -102,6 +159,65 @@ struct Avx2 {
     return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c.lo, b)))} |
            std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c.hi, b)))} << 32;
   }
+  // The compares ORed as vectors: one test for the whole chunk, and the
+  // mask made only where it holds a byte.
+  template <std::size_t n>
+  static std::uint64_t EqualAny(const Chunk& c, const char (&bytes)[n]) {
+    __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
+    for (char byte : bytes) {
+      const __m256i b = _mm256_set1_epi8(byte);
+      lo = _mm256_or_si256(lo, _mm256_cmpeq_epi8(c.lo, b));
+      hi = _mm256_or_si256(hi, _mm256_cmpeq_epi8(c.hi, b));
+    }
+    const __m256i any = _mm256_or_si256(lo, hi);
+    if (_mm256_testz_si256(any, any)) return 0;
+    return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(lo))} |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(hi))} << 32;
+  }
+  // The mask goes out as its two 32-bit halves, straight from each half's
+  // compare: together they are the 64-bit mask in memory (x86 is
+  // little-endian), with no shift and OR to join them.
+  static void StoreEqual(const Chunk& c, char byte, std::uint64_t* to) {
+    const __m256i b = _mm256_set1_epi8(byte);
+    const std::uint32_t lo = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c.lo, b)));
+    const std::uint32_t hi = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c.hi, b)));
+    std::memcpy(reinterpret_cast<char*>(to), &lo, 4);
+    std::memcpy(reinterpret_cast<char*>(to) + 4, &hi, 4);
+  }
+  // The CR and 0x1A bytes of 32 bytes as 0xFF, by one shuffle: the byte
+  // that the table holds for the low half of each byte's value is the byte
+  // itself only for those two (LF shares its low half with 0x1A, and the
+  // table holds 0x1A there); bytes from 0x80 get 0 from the shuffle.
+  // (Halves of a chunk, so that no vector is passed or returned.)
+  static void MarkSpecials(const Chunk& c, Chunk& marked) {
+    const __m256i table = _mm256_setr_epi8(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEndOfText, 0, 0, kCr, 0, 0,  //
+                                           1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEndOfText, 0, 0, kCr, 0, 0);
+    marked.lo = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, c.lo), c.lo);
+    marked.hi = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, c.hi), c.hi);
+  }
+  static std::uint64_t Specials(const Chunk& c) {
+    Chunk marked;
+    MarkSpecials(c, marked);
+    return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(marked.lo))} |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(marked.hi))} << 32;
+  }
+  struct Tally {
+    // (A constructor of its own: one the compiler makes is compiled for
+    // no processor in particular.)
+    Tally() : seen(_mm256_setzero_si256()) {}
+    __m256i seen;  // the specials of each byte lane
+    // Each special is 0xFF, -1: taking it off counts it.
+    void Add(const Chunk& c) {
+      Chunk marked;
+      MarkSpecials(c, marked);
+      seen = _mm256_sub_epi8(seen, _mm256_add_epi8(marked.lo, marked.hi));
+    }
+    std::uint64_t Total() const {
+      const __m256i sums = _mm256_sad_epu8(seen, _mm256_setzero_si256());
+      const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+      return static_cast<std::uint64_t>(_mm_cvtsi128_si64(half)) + static_cast<std::uint64_t>(_mm_extract_epi64(half, 1));
+    }
+  };
   [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& c, const char* p) {
     const __m256i cr = _mm256_set1_epi8(kCr), lf = _mm256_set1_epi8(kLf), eof = _mm256_set1_epi8(kEndOfText);
     // The bytes after each: loaded one byte on.
