@@ -28,24 +28,6 @@ struct RecordsIndexed {
   bool unfit;          // the record after the last one indexed must go byte by byte
 };
 
-// Appends base + the position of every set bit of m to `out`, lowest first.
-template <typename P>
-[[gnu::always_inline]] inline std::uint32_t* AppendPositions(std::uint32_t* out, std::uint32_t base,
-                                                             std::uint64_t m) {
-  // Most chunks hold one or two ends: written with no test, two entries
-  // past the last are written but not counted.
-  out[0] = base + static_cast<std::uint32_t>(P::LowestOr64(m));
-  const std::uint64_t rest = m & (m - 1);
-  out[1] = base + static_cast<std::uint32_t>(P::LowestOr64(rest));
-  const unsigned count = P::Count(m);
-  m = rest;
-  for (unsigned k = 2; k < count; ++k) {
-    m &= m - 1;
-    out[k] = base + static_cast<std::uint32_t>(P::LowestOr64(m));
-  }
-  return out + count;
-}
-
 // Indexes the records of `chunks` whole chunks from p, the start of a
 // record outside any quoted item: each record's LF into `at` (room for
 // chunks * 64 + 2 entries) as a position from p, and each chunk's commas
@@ -84,10 +66,10 @@ RecordsIndexed IndexQuotedRecords(const char* p, std::size_t chunks, std::uint32
     comma[i] = commas & ~inside;
     const std::uint32_t base = static_cast<std::uint32_t>(64 * i);
     if (unfit != 0) {
-      out = AppendPositions<P>(out, base, lf & rt::BelowLowest(unfit));
+      out = rt::processors::PutBitPositions<P>(out, base, lf & rt::BelowLowest(unfit));
       return {static_cast<std::size_t>(out - at), i + 1, true};
     }
-    out = AppendPositions<P>(out, base, lf);
+    out = rt::processors::PutBitPositions<P>(out, base, lf);
   }
   return {static_cast<std::size_t>(out - at), chunks, false};
 }
