@@ -61,7 +61,9 @@ RecordsIndexed IndexQuotedRecords(const char* p, std::size_t chunks, std::uint32
     // Most chunks hold no CR but those before a LF, and no 0x1A.
     if (P::HasLoneCrOrEof(v, q)) [[unlikely]] {
       const std::uint64_t lfAfter = (lineFeeds >> 1) | (std::uint64_t{q[64] == rt::kLf} << 63);
-      unfit |= P::Equal(v, rt::kEndOfText) | (P::Equal(v, rt::kCr) & ~inside & ~lfAfter);
+      // A CR inside a quoted item is a byte of the item.
+      unfit |= rt::NotPlainBytes(P::Equal(v, rt::kCr) & ~inside, P::Equal(v, rt::kEndOfText),
+                                 lfAfter);
     }
     comma[i] = commas & ~inside;
     const std::uint32_t base = static_cast<std::uint32_t>(64 * i);

@@ -32,6 +32,16 @@ inline unsigned HighestBit(std::uint64_t m) {
 // The bits below the lowest set bit of m (all bits when m is 0).
 inline std::uint64_t BelowLowest(std::uint64_t m) { return (m & (0 - m)) - 1; }
 
+// What keeps a line from being plain, as the bits of its bytes: a 0x1A,
+// or a CR whose next byte is no LF (bit k of `lfAfter`: byte k + 1 is a
+// LF). A plain line ends in LF or CR LF and is written as the line rules
+// say without a look at any byte but its commas. The indexes count or
+// test the same bytes where they cannot afford the mask (see
+// rt::PlainLines and the policies' HasLoneCrOrEof).
+inline std::uint64_t NotPlainBytes(std::uint64_t cr, std::uint64_t eof, std::uint64_t lfAfter) {
+  return eof | (cr & ~lfAfter);
+}
+
 // The k-th set bit of a mask (k counted from 0), in constant time: no loop
 // over the bits. Two ways, the same answers: a deposit of the bit 1 << k
 // into the mask's set bits (SelectBitDeposit in runtime/byte_classes.h,

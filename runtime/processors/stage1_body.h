@@ -144,10 +144,10 @@ template <typename P>
   std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
   for (std::size_t k = i - bc.first; k < bc.loaded; ++k, keep = ~std::uint64_t{0}) {
     const ChunkMasks& m = bc.masks[k];
-    // Not plain: a 0x1A, or a CR whose next byte is no LF (the next chunk's
-    // first byte for the chunk's last bit; nothing past the block's end).
+    // The next chunk's first byte follows the chunk's last (nothing past
+    // the block's end).
     const std::uint64_t lfAfter = (m.lf >> 1) | (bc.masks[k + 1].lf << 63);
-    const std::uint64_t wrong = (m.eof | (m.cr & ~lfAfter)) & keep;
+    const std::uint64_t wrong = NotPlainBytes(m.cr, m.eof, lfAfter) & keep;
     std::uint64_t lf = m.lf & keep;
     if (wrong != 0) {
       // Only the lines that end before the first such byte are plain.
