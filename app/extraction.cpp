@@ -10,7 +10,7 @@
 namespace app {
 namespace {
 
-using Mode = Extractor::Mode;
+using Mode = LineMode;
 using rt::BlockOutput;
 using rt::FindClassByte;
 using rt::kClassComma;
@@ -41,23 +41,9 @@ void SetUpLine(Extractor& ex, const OpenLineState& line) {
 
 void StartLine(Extractor& ex) {
   RunState& s = *ex.state;
-  ++s.InputCount;
-  switch (NextLineFate(s)) {
-    case LineFate::Skipped:
-      ++s.SkippedCount;
-      SetUpLine(ex, {Mode::PassLine, false, false});
-      return;
-    case LineFate::Unwritten:
-      ++s.UnwrittenCount;
-      SetUpLine(ex, {Mode::PassLine, false, false});
-      return;
-    case LineFate::NoWindow:
-      SetUpLine(ex, {Mode::PassLine, true, false});
-      return;
-    case LineFate::Cut:
-      SetUpLine(ex, {s.SkipItems == 0 ? Mode::Window : Mode::SkipItems, true, false});
-      return;
-  }
+  const LineFate fate = NextLineFate(s);
+  CountBegunLines(s, fate, 1);
+  SetUpLine(ex, BegunLine(s, fate));
 }
 
 // The one end of a line: a recorded line with bytes in its window gets its
@@ -65,7 +51,7 @@ void StartLine(Extractor& ex) {
 void EndLine(Extractor& ex, rt::ByteSink& out) {
   ex.mode = Mode::BetweenLines;
   if (!ex.recordLine) return;
-  if (ex.windowHasBytes) rt::SinkPut(out, "\r\n", 2);
+  if (ex.windowHasBytes) rt::SinkPutLineEnd(out);
   CountRecordedLines(*ex.state, 1, ex.windowHasBytes);
 }
 
@@ -82,6 +68,24 @@ void CopyRun(Extractor& ex, const char* p, const char* q, BlockOutput& out) {
   if (q == p) return;
   out.Put(p, q);
   ex.windowHasBytes = true;
+}
+
+// What a comma that ends an item does to the line's window.
+enum class CommaEffect { None, WindowStarts, WindowEnds };
+
+// The one rule of the commas: the window starts after the last item to
+// skip and ends before the comma after its last item. On WindowEnds the
+// caller still writes the window's bytes up to the comma.
+CommaEffect PassComma(Extractor& ex) {
+  if (ex.mode == Mode::SkipItems) {
+    if (--ex.commasLeft != 0) return CommaEffect::None;
+    ex.mode = Mode::Window;
+    return CommaEffect::WindowStarts;
+  }
+  // A window of OutputItems 0 or below runs to the line's end.
+  if (ex.mode != Mode::Window || ++ex.commasInWindow != ex.state->OutputItems) return CommaEffect::None;
+  ex.mode = Mode::PassLine;
+  return CommaEffect::WindowEnds;
 }
 
 const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
@@ -125,7 +129,7 @@ const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOut
         q = FindClassByte<kClassLf | kClassEof | kClassComma>(bc, p);
         if (q == end) return end;
         if (*q == kComma) {
-          if (--ex.commasLeft == 0) ex.mode = Mode::Window;
+          PassComma(ex);
           p = q + 1;
           continue;
         }
@@ -146,9 +150,8 @@ const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOut
           }
           p = q + 1;
           if (*q == kComma) {
-            if (++ex.commasInWindow != s.OutputItems) continue;
-            CopyRun(ex, run, q, out);  // the window ends before this comma
-            ex.mode = Mode::PassLine;
+            if (PassComma(ex) != CommaEffect::WindowEnds) continue;
+            CopyRun(ex, run, q, out);
             break;
           }
           if (*q == kCr) {
@@ -169,9 +172,9 @@ const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOut
 
 // ---------------------------------------------------------------------------
 // Quoted items (/QT): a record's line ends and commas count only outside
-// its quoted items. The lines up to the first double quote go by the plain
-// rules above, lanes and all; from the line that holds it, this machine
-// reads the record byte by byte.
+// its quoted items. Lines with no quote go by the plain rules above, lanes
+// and all; records go by the quoted lane (see TakeQuotedRecords), and
+// those it leaves by this machine, byte by byte.
 
 constexpr char kQuote = '"';
 
@@ -179,7 +182,6 @@ constexpr char kQuote = '"';
 // quoted items, and returns where it stopped: past the record's LF, at
 // `end`, or at a 0x1A, which ends the input.
 const char* ExtractQuotedRecord(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
-  const RunState& s = *ex.state;
   if (ex.mode == Mode::BetweenLines) {
     if (*p == kEof) {
       ex.ended = true;
@@ -226,16 +228,9 @@ const char* ExtractQuotedRecord(Extractor& ex, const char* p, const char* end, B
     }
     if (c != kComma) continue;
     ex.atItemStart = true;
-    if (ex.mode == Mode::SkipItems) {
-      if (--ex.commasLeft == 0) {
-        ex.mode = Mode::Window;
-        run = p + 1;
-      }
-    } else if (ex.mode == Mode::Window && s.OutputItems > 0 &&
-               ++ex.commasInWindow == s.OutputItems) {
-      CopyRun(ex, run, p, out);  // the window ends before this comma
-      ex.mode = Mode::PassLine;
-    }
+    const CommaEffect effect = PassComma(ex);
+    if (effect == CommaEffect::WindowStarts) run = p + 1;
+    if (effect == CommaEffect::WindowEnds) CopyRun(ex, run, p, out);
   }
   if (ex.mode == Mode::Window) CopyRun(ex, run, end, out);
   return end;
@@ -250,17 +245,18 @@ const char* StartOfLine(const char* p, const char* at) {
 
 const char* ExtractQuoted(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
   while (p < end && !ex.ended) {
-    if (ex.mode == Mode::BetweenLines) {
-      // The whole lines before the first quote hold no quote: the plain
-      // rules read them as they read them without /QT. A line that the
-      // block cuts short goes by this machine, which knows at the next
-      // block whether a quote there would be an item's first byte.
+    if (ex.mode == Mode::BetweenLines && *p != kEof) {
+      // The whole lines before the next quote hold none: the plain rules
+      // read them as they read them without /QT, and cost no more. A line
+      // that the block cuts short goes by this machine, which knows at the
+      // next block whether a quote there would be an item's first byte.
       const void* quote = std::memchr(p, kQuote, static_cast<std::size_t>(end - p));
       const char* line = StartOfLine(p, quote != nullptr ? static_cast<const char*>(quote) : end);
       if (line != p) {
         p = ExtractPlain(ex, p, line, out);
         continue;
       }
+      // Many records at a time where the quoted lane takes them.
       const char* const taken = TakeQuotedRecords(*ex.state, p, out);
       if (taken != p) {
         p = taken;

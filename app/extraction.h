@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "app/line_rules.h"
 #include "app/run_state.h"
 #include "runtime/textfile.h"
 
@@ -17,14 +18,8 @@ namespace app {
 
 // Where the extraction stands between two blocks of input.
 struct Extractor {
-  enum class Mode {
-    BetweenLines,  // the next byte starts a line, unless it ends the input
-    PassLine,      // nothing more of this line is written
-    SkipItems,     // passing over the leading items of the line
-    Window,        // copying the window
-  };
   RunState* state = nullptr;
-  Mode mode = Mode::BetweenLines;
+  LineMode mode = LineMode::BetweenLines;
   bool recordLine = false;      // the line's end writes it or counts it invalid
   bool windowHasBytes = false;  // a byte of the window has been written
   bool ended = false;           // a 0x1A has ended the input

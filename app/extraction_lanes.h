@@ -11,21 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/extraction.h"
+#include "app/line_rules.h"
 #include "app/run_state.h"
 #include "runtime/block_masks.h"
 #include "runtime/byte_sink.h"
 #include "runtime/textfile.h"
 
 namespace app {
-
-// How a line is left when it has begun: what the line machine does with
-// its bytes until its end.
-struct OpenLineState {
-  Extractor::Mode mode;
-  bool recordLine;      // its end writes it or counts it invalid
-  bool windowHasBytes;  // a byte of its window is written already
-};
 
 // Lines taken whole by the line rules, many in one pass over the masks.
 struct PassedLines {
@@ -62,10 +54,10 @@ LaneOutcome TakeLines(RunState& s, rt::BlockClasses& bc, const char* p, rt::Bloc
 PassedLines TakeUnchangedLines(rt::BlockClasses& bc, const char* p, std::int64_t limit);
 
 // Takes records by the rules of quoted items (/QT) from p, the start of a
-// record, one at a time, as long as each lies whole in the 128 bytes from
-// its start inside the block and its quotes are such that their parity
-// says which bytes are inside quoted items; counts them into `s` and
-// writes their windows. Returns where it stopped: p when it took nothing.
+// record, many at a time: those that lie whole in the block and whose
+// quotes say by their parity alone which bytes are inside quoted items
+// (see app/quoted_index_body.h); counts them into `s` and writes their
+// windows. Returns where it stopped: p when it took nothing.
 const char* TakeQuotedRecords(RunState& s, const char* p, rt::BlockOutput& out);
 
 }  // namespace app

@@ -18,6 +18,22 @@ enum class LineFate {
   Cut,         // recorded: its window is cut and written, or it is counted invalid
 };
 
+// Where the line machine stands inside the input.
+enum class LineMode {
+  BetweenLines,  // the next byte starts a line, unless it ends the input
+  PassLine,      // nothing more of this line is written
+  SkipItems,     // passing over the leading items of the line
+  Window,        // copying the window
+};
+
+// How a line is left when it has begun: what the line machine does with
+// its bytes until its end.
+struct OpenLineState {
+  LineMode mode;
+  bool recordLine;      // its end writes it or counts it invalid
+  bool windowHasBytes;  // a byte of its window is written already
+};
+
 // The fate of the next line to begin, with the counts as they stand.
 inline LineFate NextLineFate(const RunState& s) {
   if (s.SkippedCount < s.SkipLines) return LineFate::Skipped;
@@ -25,6 +41,21 @@ inline LineFate NextLineFate(const RunState& s) {
   if (s.OutputLines != 0 && s.OutputCount >= s.OutputLines) return LineFate::Unwritten;
   if (s.SkipItems < 0) return LineFate::NoWindow;
   return LineFate::Cut;
+}
+
+// What `lines` lines of one fate count as they begin: every line is read;
+// a skipped or unwritten one is counted so at once, a recorded one (NoWindow,
+// Cut) only at its end (CountRecordedLines).
+inline void CountBegunLines(RunState& s, LineFate fate, std::int64_t lines) {
+  s.InputCount += lines;
+  if (fate == LineFate::Skipped) s.SkippedCount += lines;
+  if (fate == LineFate::Unwritten) s.UnwrittenCount += lines;
+}
+
+// How a line of this fate is left as it begins, before any of its bytes.
+inline OpenLineState BegunLine(const RunState& s, LineFate fate) {
+  if (fate != LineFate::Cut) return {LineMode::PassLine, fate == LineFate::NoWindow, false};
+  return {s.SkipItems == 0 ? LineMode::Window : LineMode::SkipItems, true, false};
 }
 
 // Lines written before the /OL limit is reached, counting from now: all

@@ -10,6 +10,8 @@
 //                                   line as they stand, each with CR LF (the
 //                                   window /SI1 /OI2 /QT1 cuts)
 //   gen_data mix  FILE BYTES SEED   awkward input for identity checks
+//   gen_data quotedmix FILE BYTES SEED
+//                                   awkward quoted input for identity checks
 //
 // Items mix ASCII (numbers, codes, words) with double-byte Shift-JIS text
 // (kanji, hiragana, katakana), about 60 bytes a line. FILE gets exactly
@@ -20,6 +22,16 @@
 // and at their start, leading and doubled commas, double-byte text, runs
 // of ordinary bytes from one byte to hundreds of KiB (so that lines cross
 // read blocks) and, now and then, a 0x1A.
+//
+// "quotedmix" writes records of quoted and unquoted items as a spreadsheet
+// would, but with what the quoted-item rules treat differently: doubled
+// quotes, commas, LF, CR LF and lone CRs inside quoted items, empty items
+// and records, items a few bytes long and items that cross the 64th and
+// 128th byte of their record or a read block, and, rarely, a stray quote
+// (at an item's start or inside one), a quote after a closing quote, a
+// stray CR (before a quote too) and, in some seeds, a 0x1A or a UTF-8 mark
+// at the start. In three seeds of four the last quoted item is closed; in
+// the fourth the file ends wherever BYTES falls, often inside a quote.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -234,24 +246,136 @@ void QuotedFiller(Writer& w, std::size_t n) {
   for (int i = 0; i < 6; ++i) w.Bytes(",\"0\"", 4);
 }
 
+
+// The bytes of a quoted item between its quotes: text, doubled quotes,
+// commas and line ends, n pieces long.
+void QuotedBody(Writer& w, Random& r, const Kana& k, unsigned n) {
+  for (unsigned i = 0; i < n; ++i) {
+    switch (r.Between(0, 19)) {
+      case 0: w.Bytes("\"\"", 2); break;
+      case 1: case 2: w.Byte(','); break;
+      case 3: w.Bytes("\r\n", 2); break;
+      case 4: w.Byte('\n'); break;
+      case 5: w.Byte('\r'); break;
+      case 6: w.Byte(' '); break;
+      case 7: case 8: Chars(w, r, k.kanji, 1, 3); break;
+      default: Letters(w, r, 1, 6, 'a'); break;
+    }
+  }
+}
+
+// How many pieces an item gets: mostly a few bytes, often past the 64th
+// or 128th byte of its record, now and then far past a read block.
+unsigned ItemPieces(Random& r) {
+  const unsigned roll = r.Between(0, 49);
+  if (roll < 8) return r.Between(15, 40);
+  if (roll < 10) return r.Between(40, 200);
+  if (roll == 10) return r.Between(0, 19) == 0 ? r.Between(1000, 150000) : r.Between(200, 1000);
+  return r.Between(0, 4);
+}
+
+// One record of quoted and unquoted items with its line end, now and then
+// an oddity in place of an item; a 0x1A among them only where withEof.
+void QuotedMixRecord(Writer& w, Random& r, const Kana& k, bool withEof) {
+  if (r.Between(0, 29) == 0) {  // an empty record
+    w.Bytes("\r\n", 2);
+    return;
+  }
+  const unsigned items = r.Between(0, 9) == 0 ? r.Between(10, 90) : r.Between(1, 9);
+  for (unsigned i = 0; i < items; ++i) {
+    if (i > 0) w.Byte(',');
+    if (r.Between(0, 99) == 0) {  // an oddity in place of an item
+      switch (r.Between(0, 7)) {
+        case 0: w.Byte('"'); Letters(w, r, 0, 5, 'a'); break;  // a quote that opens and runs on
+        case 1: Letters(w, r, 1, 3, 'a'); w.Byte('"'); Letters(w, r, 0, 3, 'a'); break;  // ab"c
+        case 2: w.Byte('"'); Letters(w, r, 1, 4, 'a'); w.Bytes("\"x\"", 3); break;  // bytes after a closing quote
+        case 3: w.Byte('\r'); w.Byte('"'); QuotedBody(w, r, k, 3); w.Byte('"'); break;  // a stray CR before a quote
+        case 4: Letters(w, r, 1, 3, 'a'); w.Byte('\r'); Letters(w, r, 0, 3, 'a'); break;  // a stray CR
+        case 5: w.Bytes("\"\"", 2); break;  // an empty quoted item
+        case 6:
+          if (withEof && r.Between(0, 19) == 0) {  // 0x1A, inside a quoted item or outside
+            if (r.Between(0, 1) == 0) {
+              w.Bytes("\"a", 2);
+              w.Byte(0x1A);
+              w.Bytes("b\"", 2);
+            } else {
+              w.Byte(0x1A);
+            }
+          }
+          break;
+        default: w.Bytes("\r\r\n", 3); break;  // a CR before the line end
+      }
+      continue;
+    }
+    const unsigned pieces = ItemPieces(r);
+    if (r.Between(0, 1) == 0) {
+      w.Byte('"');
+      QuotedBody(w, r, k, pieces);
+      w.Byte('"');
+    } else {  // unquoted: text alone
+      for (unsigned p = 0; p < pieces; ++p) {
+        if (r.Between(0, 2) == 0) {
+          Chars(w, r, k.kanji, 1, 3);
+        } else {
+          Letters(w, r, 1, 6, 'a');
+        }
+      }
+    }
+  }
+  if (r.Between(0, 9) == 0) {
+    w.Byte('\n');
+  } else {
+    w.Bytes("\r\n", 2);
+  }
+}
+
+// Whether a quoted item is still open after n bytes read by the quoted-item
+// rules (0x1A ends the input; a UTF-8 mark at the start is the file's).
+bool OpenAtEnd(const char* p, std::size_t n) {
+  std::size_t i = n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+  bool inside = false, itemStart = true;
+  for (; i < n; ++i) {
+    const char c = p[i];
+    if (c == 0x1A) return inside;
+    if (inside) {
+      if (c != '"') continue;
+      if (i + 1 < n && p[i + 1] == '"') {
+        ++i;
+      } else {
+        inside = false;
+      }
+      continue;
+    }
+    if (c == '"' && itemStart) {
+      inside = true;
+    } else if (c == ',' || c == '\n') {
+      itemStart = true;
+      continue;
+    }
+    if (c != '\r') itemStart = false;
+  }
+  return inside;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool mix = argc == 5 && std::strcmp(argv[1], "mix") == 0;
+  const bool quotedMix = argc == 5 && std::strcmp(argv[1], "quotedmix") == 0;
   const bool lf = argc >= 2 && std::strcmp(argv[1], "lf") == 0;
   const bool quoted = argc >= 2 && std::strcmp(argv[1], "quoted") == 0;
-  if (!mix && !(quoted && (argc == 4 || argc == 5)) &&
+  if (!mix && !quotedMix && !(quoted && (argc == 4 || argc == 5)) &&
       (argc != 4 || (std::strcmp(argv[1], "csv") != 0 && std::strcmp(argv[1], "line") != 0 && !lf))) {
     std::fprintf(stderr,
                  "usage: gen_data csv|lf|line FILE BYTES | gen_data quoted FILE BYTES [WINDOW] |"
-                 " gen_data mix FILE BYTES SEED\n");
+                 " gen_data mix|quotedmix FILE BYTES SEED\n");
     return 2;
   }
   const bool lines = std::strcmp(argv[1], "csv") == 0 || lf || quoted;
   const char* lineEnd = lf ? "\n" : "\r\n";
   const std::size_t lineEndSize = lf ? 1 : 2;
   const std::uint64_t total = std::strtoull(argv[3], nullptr, 10);
-  if (total < 16 && !mix) {
+  if (total < 16 && !mix && !quotedMix) {
     std::fprintf(stderr, "gen_data: BYTES must be at least 16\n");
     return 2;
   }
@@ -278,6 +402,32 @@ int main(int argc, char** argv) {
     r.state ^= seed * 0x2545F4914F6CDD1DULL;
     while (w.Pending() < total) MixPiece(w, r, k, seed % 3 == 0);
     w.Cut(static_cast<std::size_t>(total));
+    w.Drain(true);
+    if (std::fclose(f) != 0) {
+      std::perror(argv[2]);
+      return 1;
+    }
+    return 0;
+  }
+  if (quotedMix) {  // held whole in memory too
+    const std::uint64_t seed = std::strtoull(argv[4], nullptr, 10);
+    r.state ^= seed * 0x2545F4914F6CDD1DULL + 0x51;
+    if (seed % 5 == 1) {
+      w.Bytes("\xEF\xBB\xBF", 3);
+      if (seed % 2 == 1) w.Bytes("\"a,b\"", 5);
+    }
+    while (w.Pending() < total) QuotedMixRecord(w, r, k, seed % 7 == 3);
+    w.Cut(static_cast<std::size_t>(total));
+    // Close the last quoted item: its last byte becomes a quote, or, where
+    // that quote would only double the one before it, a letter after it.
+    if (seed % 4 != 0 && total > 0 && OpenAtEnd(w.Data(), w.Pending())) {
+      w.Cut(w.Pending() - 1);
+      w.Byte('"');
+      if (OpenAtEnd(w.Data(), w.Pending())) {
+        w.Cut(w.Pending() - 1);
+        w.Byte('x');
+      }
+    }
     w.Drain(true);
     if (std::fclose(f) != 0) {
       std::perror(argv[2]);

@@ -1,9 +1,12 @@
 # Shared by bench/run.sh and bench/check_identity.sh: the builds they need.
 # Sets DATA, BIN (the Rowpluck under test), GEN (the data generator) and
-# REF (the engine at REF_COMMIT, built once from git into bench/data).
+# REF (the engine at REF_COMMIT, built once from git into bench/data);
+# build_ref builds the engine at any other commit the same way.
 
 DATA=$ROOT/bench/data
 REF_COMMIT=${REF_COMMIT:-31b139a}  # the environment may name another
+# Builds here share a small machine; the environment may allow more jobs.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 
 die() { echo "bench: $*" >&2; exit 1; }
 note() { echo "bench: $*" >&2; }
@@ -26,20 +29,27 @@ build_all() {
     g++ -O2 -std=c++17 -o "$GEN" "$ROOT/bench/gen_data.cpp" || die "cannot compile gen_data"
   fi
 
-  # The engine as it was before the performance work, built once from git.
-  # The build is kept with the full name of the commit it was made from, and
-  # made again when REF_COMMIT names another one.
-  local src=$DATA/ref-src commit
-  commit=$(git -C "$ROOT" rev-parse --verify "$REF_COMMIT^{commit}" 2>/dev/null) ||
-    die "REF_COMMIT $REF_COMMIT is no commit of this repository"
-  REF=$src/build/Rowpluck
-  if [[ ! -x $REF || $(cat "$src/COMMIT" 2>/dev/null) != "$commit" ]]; then
-    note "building the reference engine at $REF_COMMIT"
+  # The engine as it was before the performance work.
+  build_ref "$REF_COMMIT"
+  REF=$REF_BUILT
+}
+
+# build_ref COMMIT: sets REF_BUILT to the engine at COMMIT, built once from
+# git. Each build is kept under bench/data with the full name of the commit
+# it was made from, so that engines of several commits stand side by side.
+build_ref() {
+  local commit src
+  commit=$(git -C "$ROOT" rev-parse --verify "$1^{commit}" 2>/dev/null) ||
+    die "$1 is no commit of this repository"
+  src=$DATA/ref-${commit:0:12}
+  REF_BUILT=$src/build/Rowpluck
+  if [[ ! -x $REF_BUILT || $(cat "$src/COMMIT" 2>/dev/null) != "$commit" ]]; then
+    note "building the reference engine at $1"
     rm -rf "$src"
     mkdir -p "$src"
-    git -C "$ROOT" archive "$commit" | tar -x -C "$src" || die "git archive $REF_COMMIT failed"
+    git -C "$ROOT" archive "$commit" | tar -x -C "$src" || die "git archive $1 failed"
     { cmake -S "$src" -B "$src/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DROWPLUCK_TESTS=OFF \
-        >/dev/null && cmake --build "$src/build" >/dev/null; } || die "the reference build failed"
+        >/dev/null && cmake --build "$src/build" >/dev/null; } || die "the reference build at $1 failed"
     echo "$commit" >"$src/COMMIT"
   fi
 }

@@ -1,7 +1,6 @@
 // The byte classes of a block of input as bit masks, worked out as they
-// are asked for, and what is read off them: the first byte of some classes,
-// the classes of the 64 bytes from any byte, and the index of the line
-// ends. The classifier behind the masks is chosen in
+// are asked for, and what is read off them: the first byte of some classes
+// and the index of the line ends. The classifier behind the masks is chosen in
 // runtime/byte_classes.h.
 #ifndef ROWPLUCK_RUNTIME_BLOCK_MASKS_H
 #define ROWPLUCK_RUNTIME_BLOCK_MASKS_H
@@ -19,31 +18,30 @@ namespace rt {
 // they are asked for, so that masks and bytes are still in the first-level
 // cache when they are used. Bits past the end of the block are clear.
 struct BlockClasses {
-  static constexpr std::size_t kWindow = 64;  // chunks worked out at a time
+  static constexpr std::size_t kLoadChunks = 64;  // chunks worked out at a time
   const char* begin;
   const char* end;
   std::size_t size;
   std::size_t chunks;
   Classifier classifier;
-  bool hardwareBitCount;  // code built with RT_HARDWARE_BIT_COUNT runs
   bool commas;
   // Lines before this byte are not all plain: the one-pass line index
-  // (IndexLineWindow) found one that is not, and they go by the masks.
+  // (IndexLineBatch) found one that is not, and they go by the masks.
   const char* notPlainBefore = nullptr;
-  std::size_t first = 0;   // the chunk window[0] stands for
-  std::size_t loaded = 0;  // chunks of the window that may be asked for
+  std::size_t first = 0;   // the chunk masks[0] stands for
+  std::size_t loaded = 0;  // chunks of masks[] that may be asked for
   // Two more than that: the chunk after the last one loaded is always at
   // hand too (its masks are 0 past the block's end), so that the 64 bytes
   // from any byte of a loaded chunk are known; the one after it has masks
   // of 0, so that the 128 bits from the start of any line the line index
   // holds may be read (the line ends inside the loaded chunks).
-  ChunkMasks window[kWindow + 2];
+  ChunkMasks masks[kLoadChunks + 2];
 };
 
 // Without `commas` the comma masks stay 0.
 void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool commas);
 
-// Works out the masks of chunks i, i + 1, ... (as many as the window holds).
+// Works out the masks of chunks i, i + 1, ... (as many as masks[] holds).
 void LoadBlockClasses(BlockClasses& bc, std::size_t i);
 
 inline std::size_t ChunkOf(const BlockClasses& bc, const char* p) {
@@ -58,34 +56,16 @@ inline const char* ByteAt(const BlockClasses& bc, std::size_t chunk, unsigned bi
 
 // The masks of chunks i, i + 1, ... as far as they are worked out in one
 // go; *count gets their number (at least 1). i must lie in the block.
-inline const ChunkMasks* ClassWindow(BlockClasses& bc, std::size_t i, std::size_t* count) {
+inline const ChunkMasks* LoadedMasks(BlockClasses& bc, std::size_t i, std::size_t* count) {
   if (i - bc.first >= bc.loaded) LoadBlockClasses(bc, i);
   *count = bc.loaded - (i - bc.first);
-  return bc.window + (i - bc.first);
+  return bc.masks + (i - bc.first);
 }
 
 // The bits of chunk i that stand for bytes of the block.
 inline std::uint64_t BitsInside(const BlockClasses& bc, std::size_t i) {
   const std::size_t n = bc.size - i * 64;
   return n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
-}
-
-// The classes of the 64 bytes from p on (p inside the block): bit k stands
-// for p[k]; bytes past the block's end have no class.
-struct Classes64 {
-  std::uint64_t lineEnd;  // LF, CR or 0x1A: where a line may end
-  std::uint64_t comma;
-};
-
-inline Classes64 ClassesFrom(BlockClasses& bc, const char* p) {
-  const std::size_t i = ChunkOf(bc, p);
-  if (i - bc.first >= bc.loaded) LoadBlockClasses(bc, i);
-  const ChunkMasks& a = bc.window[i - bc.first];
-  const ChunkMasks& b = bc.window[i - bc.first + 1];
-  const unsigned bit = BitOf(bc, p);
-  // Two shifts for the upper part, since a shift by 64 is not defined.
-  const std::uint64_t ea = a.lf | a.cr | a.eof, eb = b.lf | b.cr | b.eof;
-  return {(ea >> bit) | (eb << 1 << (63 - bit)), (a.comma >> bit) | (b.comma << 1 << (63 - bit))};
 }
 
 // The first byte at or after p in one of the classes of kSet, or bc.end.
@@ -100,8 +80,7 @@ inline const char* FindClassByte(BlockClasses& bc, const char* p, const char* li
   const std::size_t k = i - bc.first;
   const unsigned bit = BitOf(bc, p);
   // The 64 bytes from p, whichever of two chunks holds them.
-  const std::uint64_t m =
-      (ClassBits<kSet>(bc.window[k]) >> bit) | (ClassBits<kSet>(bc.window[k + 1]) << 1 << (63 - bit));
+  const std::uint64_t m = BitsFrom(ClassBits<kSet>(bc.masks[k]), ClassBits<kSet>(bc.masks[k + 1]), bit);
   if (m != 0) return p + LowestBit(m);
   // Nothing near: what follows may well be a long stretch, crossed
   // fastest by a plain scan.
@@ -125,23 +104,23 @@ struct LineEndIndex {
   const char* base;    // entries count bytes from here
   std::size_t count;   // line ends indexed
   bool plainToEnd;     // nothing but plain lines up to the end of the loaded masks
-  std::uint32_t at[BlockClasses::kWindow * 64 + kSlack];  // each line's LF, in order
+  std::uint32_t at[BlockClasses::kLoadChunks * 64 + kSlack];  // each line's LF, in order
 };
 
 // Indexes the line ends of the lines from p (the start of a line in the
 // block) that lie whole in the masks loaded with p's chunk, up to the first
-// line that is not plain. Loads the masks from p's chunk when the window
+// line that is not plain. Loads the masks from p's chunk when masks[]
 // does not hold it and the two chunks after it.
 void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index);
 
 // ---------------------------------------------------------------------------
 // The lines of a stretch of whole chunks, indexed in one pass over their
-// bytes (see rt::ChunkLines): stage one of cutting windows, whose lines are
+// bytes (see rt::ChunkLines): stage one of cutting the item windows, whose lines are
 // then cut each on its own from the index and the comma masks. Whether the
 // lines are plain is known only after they are cut, from the count of CR
 // and 0x1A bytes (see PlainLines).
 
-struct LineWindow {
+struct LineBatch {
   static constexpr std::size_t kChunks = kMaxIndexedChunks;
   const char* base;  // the first chunk's first byte: entries count bytes from here
   const char* end;   // past the last chunk indexed
@@ -153,19 +132,19 @@ struct LineWindow {
 };
 
 // Indexes the lines of the whole chunks of the block from p's chunk on, as
-// many as a window takes and as end before `limit`; lines.count is 0 when
+// many as a batch takes and as end before `limit`; lines.count is 0 when
 // none ends there (the block ends within a chunk, or a line runs past the
-// window).
-void IndexLineWindow(const BlockClasses& bc, const char* p, const char* limit, LineWindow& w);
+// batch).
+void IndexLineBatch(const BlockClasses& bc, const char* p, const char* limit, LineBatch& batch);
 
-// Whether the lines from `from` (in the window's first chunk) to the end of
+// Whether the lines from `from` (in the batch's first chunk) to the end of
 // the last line indexed, `crLfs` of which end in CR LF, are all plain.
-inline bool PlainLines(const LineWindow& w, const char* from, std::uint64_t crLfs) {
-  const unsigned first = static_cast<unsigned>(from - w.base);
-  const unsigned last = w.at[w.lines.count - 1] % 64;
-  const std::uint64_t before = w.lines.firstSpecials & ((std::uint64_t{1} << first) - 1);
-  const std::uint64_t after = w.lines.lastSpecials & ~((std::uint64_t{2} << last) - 1);
-  return w.lines.specials - CountBits(before) - CountBits(after) == crLfs;
+inline bool PlainLines(const LineBatch& batch, const char* from, std::uint64_t crLfs) {
+  const unsigned first = static_cast<unsigned>(from - batch.base);
+  const unsigned last = batch.at[batch.lines.count - 1] % 64;
+  const std::uint64_t before = batch.lines.firstSpecials & ((std::uint64_t{1} << first) - 1);
+  const std::uint64_t after = batch.lines.lastSpecials & ~((std::uint64_t{2} << last) - 1);
+  return batch.lines.specials - CountBits(before) - CountBits(after) == crLfs;
 }
 
 }  // namespace rt

@@ -8,9 +8,12 @@
 // SSE2 or plain C++); all give the same bits. The choice also says how the
 // bits of the masks are counted and selected by the code that reads them:
 // by the processor's own instructions (bit count, lowest-bit clear, and
-// the bit deposit where it is fast) or by plain arithmetic. This module is
-// the only place that knows about vector instructions and the processor's
-// features: its users see masks, pointers and that choice.
+// the bit deposit where it is fast) or by plain arithmetic. This module,
+// with the processors' policies and regions beside it (runtime/processors/),
+// is the only place that names the processor's instructions and asks which
+// of them it has: its users see masks, pointers, that choice, and the
+// means of compiling code for it. The short copies (runtime/byte_sink.h)
+// move the compiler's own vectors, which every target compiles.
 #ifndef ROWPLUCK_RUNTIME_BYTE_CLASSES_H
 #define ROWPLUCK_RUNTIME_BYTE_CLASSES_H
 
@@ -18,6 +21,10 @@
 #include <cstdint>
 
 #include "runtime/bytes.h"
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 namespace rt {
 
@@ -89,33 +96,79 @@ using IndexChunksFn = ChunkLines (*)(const char* p, std::size_t chunks, std::uin
                                      std::uint64_t* comma);
 IndexChunksFn ChunkIndexerFor(Classifier c, bool commas);
 
-// The classes that records with quoted items are read by: the four and
-// the double quote, each chunk's as bit masks.
-struct QuotedChunkMasks {
-  std::uint64_t lf, cr, eof, comma, quote;
-};
-using ClassifyQuotedFn = void (*)(const char* p, std::size_t chunks, QuotedChunkMasks* out);
-ClassifyQuotedFn QuotedClassifierFor(Classifier c);
-
 // The first byte in [p, end) of one of the classes in `set`, or end, found
 // with classifier `c` (which must run) or the active one.
 const char* ScanWith(Classifier c, unsigned set, const char* p, const char* end);
 const char* ScanClasses(unsigned set, const char* p, const char* end);
-
-// Whether the processor that runs `c` counts bits with an instruction of
-// its own: code compiled with RT_HARDWARE_BIT_COUNT may then run. Every
-// processor that runs the AVX2 classifiers has it.
-bool CountsBitsInHardware(Classifier c);
-
-// Whether code compiled with RT_BIT_DEPOSIT runs for `c` and selects bits
-// with the processor's bit deposit (rt::SelectBitDeposit).
-bool SelectsBitsByDeposit(Classifier c);
 
 // The bits of the classes in kSet, from one chunk's masks.
 template <unsigned kSet>
 inline std::uint64_t ClassBits(const ChunkMasks& m) {
   return ((kSet & kClassLf) ? m.lf : 0) | ((kSet & kClassCr) ? m.cr : 0) |
          ((kSet & kClassEof) ? m.eof : 0) | ((kSet & kClassComma) ? m.comma : 0);
+}
+
+// ---------------------------------------------------------------------------
+// The bit helpers that may use the processor's own instructions: each in
+// plain C++ too, and chosen by the code that calls it, which is compiled
+// for them (the processors' policies, runtime/processors/).
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// As SelectBitByBytes, by the processor's deposit instruction: only in code
+// compiled for it and run where it is fast (runtime/processors/policies.h).
+__attribute__((target("bmi,bmi2"))) inline unsigned SelectBitDeposit(std::uint64_t m,
+                                                                    std::uint64_t k) {
+  // No bit to deposit for k of 64 and more, and the count of trailing
+  // zeros of 0 is 64: no test on the way.
+  const std::uint64_t one = std::uint64_t{k < 64} << (k & 63);
+  return static_cast<unsigned>(_tzcnt_u64(_pdep_u64(one, m)));
+}
+#endif
+
+// The lowest set bit's position, 64 for 0. With kHardware, the
+// processor's trailing-zero count, which gives 64 for 0 by itself.
+template <bool kHardware = false>
+[[gnu::always_inline]] inline std::uint64_t LowestBitOr64(std::uint64_t m) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  if constexpr (kHardware) return __builtin_ia32_tzcnt_u64(m);
+#endif
+  return m != 0 ? LowestBit(m) : 64u;
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The processor's bit deposit: the bits of `bits` put, lowest first, on the
+// set bits of m. Only where SelectBitDeposit may run.
+__attribute__((target("bmi,bmi2"))) inline std::uint64_t DepositBits(std::uint64_t bits,
+                                                                   std::uint64_t m) {
+  return _pdep_u64(bits, m);
+}
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Bit k of the result: the parity of bits 0 to k of m, by one carry-less
+// multiply by all ones: only in code compiled for it (see
+// runtime/processors/target.h).
+__attribute__((target("sse2,pclmul"))) inline std::uint64_t PrefixParityMultiply(std::uint64_t m) {
+  const __m128i r =
+      _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(m)), _mm_set1_epi8(-1), 0);
+  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(r));
+}
+#endif
+
+// Bit k of the result: the parity of bits 0 to k of m (a prefix XOR). With
+// kHardware, one carry-less multiply; otherwise six shifts.
+template <bool kHardware = false>
+[[gnu::always_inline]] inline std::uint64_t PrefixParity(std::uint64_t m) {
+#if defined(__GNUC__) && defined(__x86_64__)
+  if constexpr (kHardware) return PrefixParityMultiply(m);
+#endif
+  m ^= m << 1;
+  m ^= m << 2;
+  m ^= m << 4;
+  m ^= m << 8;
+  m ^= m << 16;
+  m ^= m << 32;
+  return m;
 }
 
 }  // namespace rt
@@ -129,21 +182,6 @@ inline std::uint64_t ClassBits(const ChunkMasks& m) {
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && \
     !defined(ROWPLUCK_NO_AVX2)
 #define ROWPLUCK_HAVE_AVX2 1
-#endif
-
-// Compiles a function for the processor's bit-count, trailing-zero count
-// and lowest-bit clear instructions, so that CountBits<true>, LowestBit and
-// m & (m - 1) inside it are one instruction each, for the carry-less
-// multiply (PrefixParity<true>), and for AVX2, so that a
-// short copy is two 32-byte moves; every processor that runs the AVX2
-// classifiers has them. RT_BIT_DEPOSIT adds the bit deposit, for
-// code that runs only where SelectsBitsByDeposit says so.
-#if defined(ROWPLUCK_HAVE_AVX2)
-#define RT_HARDWARE_BIT_COUNT __attribute__((target("avx2,popcnt,bmi,pclmul")))
-#define RT_BIT_DEPOSIT __attribute__((target("avx2,popcnt,bmi,bmi2,pclmul")))
-#else
-#define RT_HARDWARE_BIT_COUNT
-#define RT_BIT_DEPOSIT
 #endif
 
 #endif  // ROWPLUCK_RUNTIME_BYTE_CLASSES_H

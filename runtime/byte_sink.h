@@ -59,8 +59,9 @@ void SinkPutRun(ByteSink& sink, char* data, std::size_t size, std::size_t front)
 // moved past the run are not counted and are overwritten later.
 
 inline constexpr std::size_t kShortCopy = 128;
-// The longest window that moves with its CR LF in one short copy.
-inline constexpr std::size_t kShortLine = kShortCopy - 2;
+// The longest window that moves with its line end in one short copy (see
+// PutLineEnd).
+inline constexpr std::size_t kShortLine = kShortCopy - 4;
 
 // 32 and 64 bytes from `from` to `to`, as one and two 32-byte vector
 // moves where the code is compiled for them. The vector type is read and
@@ -80,6 +81,26 @@ typedef char Bytes32 __attribute__((vector_size(32), aligned(1), may_alias));
   *reinterpret_cast<Bytes32*>(to + 32) = b;
 }
 
+// The one place a line's end is written: CR LF after the `size` bytes of
+// a window put at `line`, where the buffer has room for 4 bytes more;
+// returns the end of the line. The 4 bytes go in one store, since a 2-byte
+// store of a constant is slow to decode on some processors; the 2 after
+// the line's end are overwritten or never counted.
+[[gnu::always_inline]] inline char* PutLineEnd(char* line, std::size_t size) {
+  std::memcpy(line + size, "\r\n\r\n", 4);
+  return line + size + 2;
+}
+
+// Puts a line's end into the sink.
+inline void SinkPutLineEnd(ByteSink& sink) {
+  if (sink.capacity - sink.used >= 4) {
+    sink.used = static_cast<std::size_t>(PutLineEnd(sink.buffer, sink.used) - sink.buffer);
+    return;
+  }
+  char end[4];
+  SinkPut(sink, end, static_cast<std::size_t>(PutLineEnd(end, 0) - end));
+}
+
 // Copies the n bytes at `from` to `at` (n at most kShortCopy), moving up
 // to kShortCopy bytes.
 [[gnu::always_inline]] inline void ShortCopy(char* at, const char* from, std::size_t n) {
@@ -87,12 +108,11 @@ typedef char Bytes32 __attribute__((vector_size(32), aligned(1), may_alias));
   if (n > 64) Copy64(at + 64, from + 64);
 }
 
-// Puts a window of n bytes (at most kShortLine) and CR LF at `at`; returns
+// Puts a window of n bytes (at most kShortLine) and its line end at `at`; returns
 // the end of the line written.
 [[gnu::always_inline]] inline char* PutShortLine(char* at, const char* from, std::size_t n) {
   ShortCopy(at, from, n);
-  std::memcpy(at + n, "\r\n", 2);
-  return at + n + 2;
+  return PutLineEnd(at, n);
 }
 
 // Where the runs of one block of input go. A long run can be written
@@ -133,7 +153,7 @@ struct BlockOutput {
     SinkPutRun(sink, writable + at, n, front + at);
   }
 
-  // Puts the window [p, q) and CR LF: a line as it is written.
+  // Puts the window [p, q) and its line end: a line as it is written.
   void PutLine(const char* p, const char* q) {
     const std::size_t n = static_cast<std::size_t>(q - p);
     if (n <= kShortLine && ShortFits(p)) {
@@ -141,7 +161,7 @@ struct BlockOutput {
       return;
     }
     Put(p, q);
-    SinkPut(sink, "\r\n", 2);
+    SinkPutLineEnd(sink);
   }
 };
 

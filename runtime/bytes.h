@@ -1,15 +1,12 @@
 // The bytes that the line rules and the items name, and the bit helpers
 // that work on masks of them (bit k of a mask stands for the k-th byte of a
-// stretch of 64).
+// stretch of 64), in plain C++: those that use the processor's own
+// instructions are in runtime/byte_classes.h.
 #ifndef ROWPLUCK_RUNTIME_BYTES_H
 #define ROWPLUCK_RUNTIME_BYTES_H
 
 #include <cstddef>
 #include <cstdint>
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#include <immintrin.h>
-#endif
 
 namespace rt {
 
@@ -23,13 +20,32 @@ inline unsigned HighestBit(std::uint64_t m) {
   return 63u - static_cast<unsigned>(__builtin_clzll(m));
 }
 
+// The 64 bits from bit `bit` (below 64) of the 128 bits hi:lo, bit k of
+// the result being bit `bit` + k: the masks of the 64 bytes from any byte,
+// whichever two chunks hold them, by one double shift.
+[[gnu::always_inline]] inline std::uint64_t BitsFrom(std::uint64_t lo, std::uint64_t hi,
+                                                     unsigned bit) {
+  __extension__ typedef unsigned __int128 Pair;
+  return static_cast<std::uint64_t>(((Pair{hi} << 64) | lo) >> (bit & 63));
+}
+
 // The bits below the lowest set bit of m (all bits when m is 0).
 inline std::uint64_t BelowLowest(std::uint64_t m) { return (m & (0 - m)) - 1; }
 
+// What keeps a line from being plain, as the bits of its bytes: a 0x1A,
+// or a CR whose next byte is no LF (bit k of `lfAfter`: byte k + 1 is a
+// LF). A plain line ends in LF or CR LF and is written as the line rules
+// say without a look at any byte but its commas. The indexes count or
+// test the same bytes where they cannot afford the mask (see
+// rt::PlainLines and the policies' HasLoneCrOrEof).
+inline std::uint64_t NotPlainBytes(std::uint64_t cr, std::uint64_t eof, std::uint64_t lfAfter) {
+  return eof | (cr & ~lfAfter);
+}
+
 // The k-th set bit of a mask (k counted from 0), in constant time: no loop
 // over the bits. Two ways, the same answers: a deposit of the bit 1 << k
-// into the mask's set bits (SelectBitDeposit, only where the processor's
-// deposit instruction is fast, see runtime/byte_classes.h), or a count of
+// into the mask's set bits (SelectBitDeposit in runtime/byte_classes.h,
+// only where the processor's deposit instruction is fast), or a count of
 // the bits of each byte, which finds the byte that holds the k-th bit, and
 // a table of the bits inside a byte (SelectBitByBytes, plain arithmetic).
 namespace bit_select {
@@ -87,7 +103,7 @@ inline unsigned NthBit(std::uint64_t m, std::int64_t n) {
 
 // The number of set bits of m. With kHardware, the processor's own
 // instruction: only for code compiled for it and run where the processor
-// has it (see RT_HARDWARE_BIT_COUNT); otherwise a few shifts and adds.
+// has it (see runtime/processors/target.h); otherwise a few shifts and adds.
 template <bool kHardware = false>
 inline unsigned CountBits(std::uint64_t x) {
   if (kHardware) return static_cast<unsigned>(__builtin_popcountll(x));
@@ -95,93 +111,6 @@ inline unsigned CountBits(std::uint64_t x) {
   x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
   x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
   return static_cast<unsigned>((x * 0x0101010101010101ULL) >> 56);
-}
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-// As SelectBitByBytes, by the processor's deposit instruction: only in code
-// compiled for it (see RT_BIT_DEPOSIT) and run where it is fast.
-__attribute__((target("bmi,bmi2"))) inline unsigned SelectBitDeposit(std::uint64_t m,
-                                                                    std::uint64_t k) {
-  // No bit to deposit for k of 64 and more, and the count of trailing
-  // zeros of 0 is 64: no test on the way.
-  const std::uint64_t one = std::uint64_t{k < 64} << (k & 63);
-  return static_cast<unsigned>(_tzcnt_u64(_pdep_u64(one, m)));
-}
-#endif
-
-// The lowest set bit's position, 64 for 0. With kHardware, the
-// processor's trailing-zero count, which gives 64 for 0 by itself.
-template <bool kHardware = false>
-[[gnu::always_inline]] inline std::uint64_t LowestBitOr64(std::uint64_t m) {
-#if defined(__GNUC__) && defined(__x86_64__)
-  if constexpr (kHardware) return __builtin_ia32_tzcnt_u64(m);
-#endif
-  return m != 0 ? LowestBit(m) : 64u;
-}
-
-// Writes base + the position of every set bit of m, lowest first, from
-// `out`, and returns the end of what it wrote. Each is the lowest bit
-// left, which is then cleared; a mask of the usual lines holds one or two,
-// written with no test: two entries past the last are written but not
-// counted.
-template <bool kHardware = false>
-[[gnu::always_inline]] inline std::uint32_t* PutBitPositions(std::uint32_t* out, std::uint32_t base,
-                                                             std::uint64_t m) {
-  out[0] = base + static_cast<std::uint32_t>(LowestBitOr64<kHardware>(m));
-  const std::uint64_t rest = m & (m - 1);
-  out[1] = base + static_cast<std::uint32_t>(LowestBitOr64<kHardware>(rest));
-  const unsigned count = CountBits<kHardware>(m);
-  if (count > 2) [[unlikely]] {
-    m = rest;
-    for (unsigned k = 2; k < count; ++k) {
-      m &= m - 1;
-      out[k] = base + LowestBit(m);
-    }
-  }
-  return out + count;
-}
-
-// The same after the n entries of `at`; returns the new count.
-template <bool kHardware = false>
-[[gnu::always_inline]] inline std::size_t AppendBitPositions(std::uint32_t* at, std::size_t n,
-                                                             std::uint32_t base, std::uint64_t m) {
-  return static_cast<std::size_t>(PutBitPositions<kHardware>(at + n, base, m) - at);
-}
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-// The processor's bit deposit: the bits of `bits` put, lowest first, on the
-// set bits of m. Only where SelectBitDeposit may run.
-__attribute__((target("bmi,bmi2"))) inline std::uint64_t DepositBits(std::uint64_t bits,
-                                                                   std::uint64_t m) {
-  return _pdep_u64(bits, m);
-}
-#endif
-
-#if defined(__GNUC__) && defined(__x86_64__)
-// Bit k of the result: the parity of bits 0 to k of m, by one carry-less
-// multiply by all ones: only in code compiled for it (see
-// RT_HARDWARE_BIT_COUNT).
-__attribute__((target("sse2,pclmul"))) inline std::uint64_t PrefixParityMultiply(std::uint64_t m) {
-  const __m128i r =
-      _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(m)), _mm_set1_epi8(-1), 0);
-  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(r));
-}
-#endif
-
-// Bit k of the result: the parity of bits 0 to k of m (a prefix XOR). With
-// kHardware, one carry-less multiply; otherwise six shifts.
-template <bool kHardware = false>
-[[gnu::always_inline]] inline std::uint64_t PrefixParity(std::uint64_t m) {
-#if defined(__GNUC__) && defined(__x86_64__)
-  if constexpr (kHardware) return PrefixParityMultiply(m);
-#endif
-  m ^= m << 1;
-  m ^= m << 2;
-  m ^= m << 4;
-  m ^= m << 8;
-  m ^= m << 16;
-  m ^= m << 32;
-  return m;
 }
 
 }  // namespace rt

@@ -62,6 +62,19 @@ inline std::string Items(std::size_t count) {
   return s;
 }
 
+// `before` N `after` for each N from `first`, `count` of them.
+inline std::string Numbered(std::size_t first, std::size_t count, const std::string& before,
+                            const std::string& after) {
+  std::string s;
+  for (std::size_t i = first; i < first + count; ++i) s += before + std::to_string(i) + after;
+  return s;
+}
+
+// A record of 64 bytes whose second item is quoted and holds two commas
+// and a CR LF: records of 64 and 128 bytes from the input's start each
+// start on a chunk's edge, and so do the passes over them.
+inline std::string Record64() { return "k,\"" + Line(54, {20, 40}) + "\r\n\",z\r\n"; }
+
 inline const std::vector<ExtractionCase>& ExtractionCases() {
   static const std::vector<ExtractionCase> kCases = {
       // Line rules.
@@ -788,6 +801,125 @@ inline const std::vector<ExtractionCase>& ExtractionCases() {
        .output = Repeat(30, "\"" + std::string(40, 'x') + "," + std::string(20, 'y') + "," +
                                 std::string(19, 'z') + "\"\r\n"),
        .counts = {.InputCount = 30, .OutputCount = 30}},
+      // Records taken in bulk from the index of quoted items, which walks
+      // whole chunks of 64 bytes from a record's start, carries the state
+      // inside quotes from one chunk to the next, and stops before the
+      // first record that must be read byte by byte. Many records come
+      // before each odd one, so that it lies deep in a pass of many chunks.
+      {.name = "quoted bulk: a quoted item with commas and line ends across chunk edges",
+       .input = Repeat(40, "\"a,1\",b\r\n") + "k,\"" + Repeat(12, "p,q\nr\r\ns,") + "\",z\r\n" +
+                Repeat(40, "\"a,1\",b\r\n"),
+       .settings = {.SkipItems = 1, .OutputItems = 1, .QuoteItems = 1},
+       .output = Repeat(40, "b\r\n") + "\"" + Repeat(12, "p,q\nr\r\ns,") + "\"\r\n" + Repeat(40, "b\r\n"),
+       .counts = {.InputCount = 81, .OutputCount = 81}},
+      // Every record here starts on a chunk's edge: the odd ones hold, at
+      // their bytes 63 and 64, a doubled quote; a doubled quote then a
+      // comma inside; a closing quote, a comma and an opening quote; a CR LF
+      // inside quotes; the record's own CR LF.
+      {.name = "quoted bulk: quotes, commas and line ends on both sides of a chunk's edge",
+       .input = Repeat(30, Record64()) + "k,\"" + Line(60, {30}) + "\"\"" + Line(58, {1, 20}) + "\",z\r\n" +
+                Repeat(5, Record64()) + "k,\"" + Line(59, {30}) + "\"\"" + Line(59, {0, 20}) + "\",z\r\n" +
+                Repeat(5, Record64()) + "k,\"" + Line(60, {30}) + "\",\"" + Line(56, {5}) + "\n\",z\r\n" +
+                Repeat(5, Record64()) + "k,\"" + Line(60, {30}) + "\r\n" + Line(58, {7}) + "\",z\r\n" +
+                Repeat(5, Record64()) + "k,\"" + Line(57, {30}) + "\",z\r\n" + "k,\"" + Line(55, {10}) +
+                "\",z\r\n" + Repeat(30, Record64()),
+       .settings = {.SkipItems = 1, .OutputItems = 1, .QuoteItems = 1},
+       .output = Repeat(30, "\"" + Line(54, {20, 40}) + "\r\n\"\r\n") +
+                 "\"" + Line(60, {30}) + "\"\"" + Line(58, {1, 20}) + "\"\r\n" +
+                 Repeat(5, "\"" + Line(54, {20, 40}) + "\r\n\"\r\n") +
+                 "\"" + Line(59, {30}) + "\"\"" + Line(59, {0, 20}) + "\"\r\n" +
+                 Repeat(5, "\"" + Line(54, {20, 40}) + "\r\n\"\r\n") +
+                 "\"" + Line(60, {30}) + "\"\r\n" +
+                 Repeat(5, "\"" + Line(54, {20, 40}) + "\r\n\"\r\n") +
+                 "\"" + Line(60, {30}) + "\r\n" + Line(58, {7}) + "\"\r\n" +
+                 Repeat(5, "\"" + Line(54, {20, 40}) + "\r\n\"\r\n") +
+                 "\"" + Line(57, {30}) + "\"\r\n" + "\"" + Line(55, {10}) + "\"\r\n" +
+                 Repeat(30, "\"" + Line(54, {20, 40}) + "\r\n\"\r\n"),
+       .counts = {.InputCount = 86, .OutputCount = 86}},
+      // Records of 236, 15 and 96 bytes, quoted items with commas inside
+      // on both sides of bytes 64 and 128, and windows that start and end
+      // before, between and past them.
+      {.name = "quoted bulk: records past 64 and 128 bytes, /SI1 /OI3",
+       .input = Repeat(20, "id,\"" + Line(70, {10, 50}) + "\",mid,\"" + Line(140, {3, 64, 100}) +
+                               "\nyy\"\"zz\",tail\r\na,\"b,c\",d,e,f\r\n\"" + Line(90, {45}) + "\",m\r\n"),
+       .settings = {.SkipItems = 1, .OutputItems = 3, .QuoteItems = 1},
+       .output = Repeat(20, "\"" + Line(70, {10, 50}) + "\",mid,\"" + Line(140, {3, 64, 100}) +
+                                "\nyy\"\"zz\"\r\n\"b,c\",d,e\r\nm\r\n"),
+       .counts = {.InputCount = 60, .OutputCount = 60}},
+      {.name = "quoted bulk: records past 64 and 128 bytes, /SI3 /OI1",
+       .input = Repeat(20, "id,\"" + Line(70, {10, 50}) + "\",mid,\"" + Line(140, {3, 64, 100}) +
+                               "\nyy\"\"zz\",tail\r\na,\"b,c\",d,e,f\r\n\"" + Line(90, {45}) + "\",m\r\n"),
+       .settings = {.SkipItems = 3, .OutputItems = 1, .QuoteItems = 1},
+       .output = Repeat(20, "\"" + Line(140, {3, 64, 100}) + "\nyy\"\"zz\"\r\ne\r\n"),
+       .counts = {.InputCount = 60, .InvalidSkipCount = 20, .OutputCount = 40}},
+      {.name = "quoted bulk: records past 64 and 128 bytes, /SI4",
+       .input = Repeat(20, "id,\"" + Line(70, {10, 50}) + "\",mid,\"" + Line(140, {3, 64, 100}) +
+                               "\nyy\"\"zz\",tail\r\na,\"b,c\",d,e,f\r\n\"" + Line(90, {45}) + "\",m\r\n"),
+       .settings = {.SkipItems = 4, .QuoteItems = 1},
+       .output = Repeat(20, "tail\r\nf\r\n"),
+       .counts = {.InputCount = 60, .InvalidSkipCount = 20, .OutputCount = 40}},
+      {.name = "quoted bulk: records past 64 and 128 bytes, /OI1",
+       .input = Repeat(20, "id,\"" + Line(70, {10, 50}) + "\",mid,\"" + Line(140, {3, 64, 100}) +
+                               "\nyy\"\"zz\",tail\r\na,\"b,c\",d,e,f\r\n\"" + Line(90, {45}) + "\",m\r\n"),
+       .settings = {.OutputItems = 1, .QuoteItems = 1},
+       .output = Repeat(20, "id\r\na\r\n\"" + Line(90, {45}) + "\"\r\n"),
+       .counts = {.InputCount = 60, .OutputCount = 60}},
+      // Between runs of records cut in bulk: a quote in the middle of an
+      // item, and one whose pair never comes; a stray CR outside quotes,
+      // and one before the CR LF; a CR alone inside quotes, which the bulk
+      // takes; a quote in the middle of an item past byte 64; then a 0x1A
+      // inside quotes, which ends the input.
+      {.name = "quoted bulk: records read byte by byte in the middle of runs",
+       .input = Repeat(40, "k,\"v,1\",w\r\n") + "ab\"c,d\"e,f\r\n" + Repeat(30, "k,\"v,1\",w\r\n") +
+                "ab\"c,d\r\n" + Repeat(30, "k,\"v,1\",w\r\n") + "\"a\",\rb,\"c\rd\",e\r\n" +
+                Repeat(30, "k,\"v,1\",w\r\n") + "x,\"p\rq,r\",s\r\n" + Repeat(30, "k,\"v,1\",w\r\n") +
+                "m,\"n,o\"\r\r\n" + Repeat(30, "k,\"v,1\",w\r\n") + "k,\"" + Line(90, {45}) + "\",wx\"y,z\r\n" +
+                Repeat(30, "k,\"v,1\",w\r\n") + "k,\"v\x1A,1\",w\r\n" + Repeat(10, "k,\"v,1\",w\r\n"),
+       .settings = {.SkipItems = 1, .OutputItems = 1, .QuoteItems = 1},
+       .output = Repeat(40, "\"v,1\"\r\n") + "d\"e\r\n" + Repeat(30, "\"v,1\"\r\n") + "d\r\n" +
+                 Repeat(30, "\"v,1\"\r\n") + "b\r\n" + Repeat(30, "\"v,1\"\r\n") + "\"p\rq,r\"\r\n" +
+                 Repeat(30, "\"v,1\"\r\n") + "\"n,o\"\r\n" + Repeat(30, "\"v,1\"\r\n") + "\"" +
+                 Line(90, {45}) + "\"\r\n" + Repeat(30, "\"v,1\"\r\n") + "\"v\r\n",
+       .counts = {.InputCount = 227, .OutputCount = 227, .OpenQuoteRecord = 227}},
+      {.name = "quoted bulk: a 0x1a inside quotes past byte 64 of a record after a run",
+       .input = Repeat(40, "k,\"v,1\",w\r\n") + "k,\"" + Line(80, {40}) + "\x1A\",w\r\n" +
+                Repeat(10, "k,\"v,1\",w\r\n"),
+       .settings = {.SkipItems = 1, .OutputItems = 1, .QuoteItems = 1},
+       .output = Repeat(40, "\"v,1\"\r\n") + "\"" + Line(80, {40}) + "\r\n",
+       .counts = {.InputCount = 41, .OutputCount = 41, .OpenQuoteRecord = 41}},
+      {.name = "quoted bulk: a 0x1a outside quotes in a record after a run",
+       .input = Repeat(40, "k,\"v,1\",w\r\n") + "k,\"v,1\",w" + Line(60, {30}) + "\x1A,t\r\n" +
+                Repeat(40, "k,\"v,1\",w\r\n"),
+       .settings = {.SkipItems = 1, .QuoteItems = 1},
+       .output = Repeat(40, "\"v,1\",w\r\n") + "\"v,1\",w" + Line(60, {30}) + "\r\n",
+       .counts = {.InputCount = 41, .OutputCount = 41}},
+      // The last record to skip and the last to write in the middle of a
+      // pass, among records whose window is empty and counts against no
+      // limit; and records that have no window at all.
+      {.name = "quoted bulk: /SL and /OL reached in the middle of a run, empty windows among them",
+       .input = Numbered(0, 120, "\"q\nr,s\",t", "\r\n\"x,y\"\n"),
+       .settings = {.SkipLines = 37, .SkipItems = 1, .OutputLines = 45, .QuoteItems = 1},
+       .output = Numbered(19, 45, "t", "\r\n"),
+       .counts = {.InputCount = 240, .SkippedCount = 37, .InvalidSkipCount = 45, .UnwrittenCount = 113,
+                  .OutputCount = 45}},
+      {.name = "quoted bulk: /SL reached in the middle of a run, then a negative /SI",
+       .input = Numbered(0, 120, "\"q\nr,s\",t", "\r\n\"x,y\"\n"),
+       .settings = {.SkipLines = 37, .SkipItems = -1, .OutputLines = 45, .QuoteItems = 1},
+       .output = "",
+       .counts = {.InputCount = 240, .SkippedCount = 37, .InvalidSkipCount = 203}},
+      // Empty records: at the input's start, and among records cut in bulk.
+      {.name = "quoted bulk: empty records at the start and among the run, /OI2",
+       .input = "\r\n\n" + Repeat(30, "k,\"v,1\",w\r\n") + "\n" + Repeat(20, "k,\"v,1\",w\r\n") + "\r\n\n\r\n" +
+                Repeat(20, "k,\"v,1\",w\r\n") + "\n",
+       .settings = {.OutputItems = 2, .QuoteItems = 1},
+       .output = Repeat(70, "k,\"v,1\"\r\n"),
+       .counts = {.InputCount = 77, .InvalidSkipCount = 7, .OutputCount = 70}},
+      {.name = "quoted bulk: empty records at the start and among the run, /SI1",
+       .input = "\n\r\n" + Repeat(30, "k,\"\n,\",w\r\n") + "\n" + Repeat(20, "k,\"\n,\",w\r\n") + "\r\n\n\r\n" +
+                Repeat(20, "k,\"\n,\",w\r\n") + "\n",
+       .settings = {.SkipItems = 1, .QuoteItems = 1},
+       .output = Repeat(70, "\"\n,\",w\r\n"),
+       .counts = {.InputCount = 77, .InvalidSkipCount = 7, .OutputCount = 70}},
       // The UTF-8 mark a spreadsheet writes at the start of a file: with
       // quoted items it is the file's, so that a quote after it opens the
       // first item, and the output starts with it when it holds a record.

@@ -183,6 +183,20 @@ std::string EdgeBlock(std::size_t size) {
   return bytes;
 }
 
+// The classes of the 64 bytes from p (inside the block) as the block's
+// masks give them: bit k stands for p[k].
+struct Classes64 {
+  std::uint64_t lineEnd;  // LF, CR or 0x1A
+  std::uint64_t comma;
+};
+Classes64 ClassesFrom(rt::BlockClasses& bc, const char* p) {
+  std::size_t count;
+  const rt::ChunkMasks* m = rt::LoadedMasks(bc, rt::ChunkOf(bc, p), &count);
+  const unsigned bit = rt::BitOf(bc, p);
+  return {rt::BitsFrom(m[0].lf | m[0].cr | m[0].eof, m[1].lf | m[1].cr | m[1].eof, bit),
+          rt::BitsFrom(m[0].comma, m[1].comma, bit)};
+}
+
 const std::size_t kBlockSizes[] = {1, 2, 63, 64, 65, 127, 128, 4095, 4096, 4097, 4160, 4161, 8192, 8193};
 
 TEST(ByteClasses, FindAndTheBitsFromAnyByteOfABlock) {
@@ -205,7 +219,7 @@ TEST(ByteClasses, FindAndTheBitsFromAnyByteOfABlock) {
                        (commas ? " commas" : ""));
           const char* p = begin + at;
           // The 64 bytes from p, a byte past the block having no class.
-          const rt::Classes64 m = rt::ClassesFrom(bc, p);
+          const Classes64 m = ClassesFrom(bc, p);
           std::uint64_t lineEnd = 0, comma = 0;
           for (std::size_t k = 0; k < 64 && at + k < size; ++k) {
             const unsigned cls = ClassOf(static_cast<unsigned char>(p[k]));
@@ -452,20 +466,20 @@ TEST(ByteClasses, LineIndexerGivesTheEndsCommasAndSpecialsOfTheBytes) {
   });
 }
 
-// Whether the lines of a line window from `from` to its last line end are
+// Whether the lines of a line batch from `from` to its last line end are
 // plain (rt::PlainLines), told the number of them that end in CR LF, as
 // counted here from the bytes, or that count off by one.
 struct PlainCase {
   const char* name;
   std::string input;
-  std::size_t from;  // a line start: the window starts at its chunk
+  std::size_t from;  // a line start: the batch starts at its chunk
   int crLfsOff = 0;  // added to the count of CR LF line ends
   bool plain;
 };
 
-TEST(ByteClasses, LineWindowIsPlainExactlyWhenItsLinesHoldNoOtherCrOr1A) {
-  constexpr std::size_t kChunks = rt::LineWindow::kChunks;  // a window's chunks
-  // 64-byte lines, LF and CR LF in turn: 16 more of them than a window takes.
+TEST(ByteClasses, LineBatchIsPlainExactlyWhenItsLinesHoldNoOtherCrOr1A) {
+  constexpr std::size_t kChunks = rt::LineBatch::kChunks;  // a batch's chunks
+  // 64-byte lines, LF and CR LF in turn: 16 more of them than a batch takes.
   std::string mixedEnds;
   for (std::size_t i = 0; i < kChunks + 16; ++i)
     mixedEnds += i % 2 == 0 ? std::string(63, 'x') + "\n" : std::string(62, 'x') + "\r\n";
@@ -473,10 +487,10 @@ TEST(ByteClasses, LineWindowIsPlainExactlyWhenItsLinesHoldNoOtherCrOr1A) {
   std::string strayLate = mixedEnds;
   strayLate[40 * 64 + 17] = '\r';  // inside the 41st line
   std::string eofLate = mixedEnds;
-  eofLate[(kChunks - 1) * 64 + 5] = '\x1A';  // inside the last line the window holds
-  std::string pastWindow = mixedEnds;
-  pastWindow[kChunks * 64 + 3] = '\r';  // past the chunks a window takes
-  pastWindow[kChunks * 64 + 9] = '\x1A';
+  eofLate[(kChunks - 1) * 64 + 5] = '\x1A';  // inside the last line the batch holds
+  std::string pastBatch = mixedEnds;
+  pastBatch[kChunks * 64 + 3] = '\r';  // past the chunks a batch takes
+  pastBatch[kChunks * 64 + 9] = '\x1A';
   const std::vector<PlainCase> kCases = {
       {.name = "lf and cr lf lines from the block's start", .input = "ab\ncd\r\n\n\r\nef\n" + pad, .from = 0, .plain = true},
       {.name = "from a line start inside the first chunk, a stray cr before it",
@@ -503,7 +517,7 @@ TEST(ByteClasses, LineWindowIsPlainExactlyWhenItsLinesHoldNoOtherCrOr1A) {
        .input = "a\n" + std::string(61, 'x') + "\r\nb\r\n" + pad,
        .from = 2,
        .plain = true},
-      {.name = "lf and cr lf lines over a whole window", .input = mixedEnds, .from = 0, .plain = true},
+      {.name = "lf and cr lf lines over a whole batch", .input = mixedEnds, .from = 0, .plain = true},
       {.name = "lf and cr lf lines from the second chunk", .input = mixedEnds, .from = 64, .plain = true},
       {.name = "one cr lf too many", .input = mixedEnds, .from = 0, .crLfsOff = 1, .plain = false},
       {.name = "one cr lf too few", .input = mixedEnds, .from = 0, .crLfsOff = -1, .plain = false},
@@ -512,9 +526,9 @@ TEST(ByteClasses, LineWindowIsPlainExactlyWhenItsLinesHoldNoOtherCrOr1A) {
        .from = 0,
        .crLfsOff = 1,
        .plain = false},
-      {.name = "a stray cr deep in the window", .input = strayLate, .from = 64, .plain = false},
-      {.name = "a 0x1a in the window's last line", .input = eofLate, .from = 0, .plain = false},
-      {.name = "cr and 0x1a past the window", .input = pastWindow, .from = 0, .plain = true},
+      {.name = "a stray cr deep in the batch", .input = strayLate, .from = 64, .plain = false},
+      {.name = "a 0x1a in the batch's last line", .input = eofLate, .from = 0, .plain = false},
+      {.name = "cr and 0x1a past the batch", .input = pastBatch, .from = 0, .plain = true},
   };
   ForEachClassifier([&](rt::Classifier) {
     for (const PlainCase& c : kCases) {
@@ -523,23 +537,23 @@ TEST(ByteClasses, LineWindowIsPlainExactlyWhenItsLinesHoldNoOtherCrOr1A) {
         const char* begin = c.input.data();
         rt::BlockClasses bc;
         rt::InitBlockClasses(bc, begin, begin + c.input.size(), commas);
-        auto w = std::make_unique<rt::LineWindow>();
-        rt::IndexLineWindow(bc, begin + c.from, bc.end, *w);
-        // The window: whole chunks of the block from the start's chunk, as
-        // many as a window takes at most; its last line end, read off the
+        auto batch = std::make_unique<rt::LineBatch>();
+        rt::IndexLineBatch(bc, begin + c.from, bc.end, *batch);
+        // The batch: whole chunks of the block from the start's chunk, as
+        // many as a batch takes at most; its last line end, read off the
         // bytes.
         const std::size_t first = c.from / 64 * 64;
         const std::size_t last = std::min(c.input.size() / 64 * 64, first + kChunks * 64);
-        ASSERT_EQ(w->base, begin + first);
-        ASSERT_EQ(w->end, begin + last);
+        ASSERT_EQ(batch->base, begin + first);
+        ASSERT_EQ(batch->end, begin + last);
         const std::size_t lastEnd = c.input.rfind('\n', last - 1);
-        ASSERT_GT(w->lines.count, 0u);
-        ASSERT_EQ(static_cast<std::size_t>(w->base + w->at[w->lines.count - 1] - begin), lastEnd);
+        ASSERT_GT(batch->lines.count, 0u);
+        ASSERT_EQ(static_cast<std::size_t>(batch->base + batch->at[batch->lines.count - 1] - begin), lastEnd);
         // The lines from `from` to the last line end that end in CR LF.
         std::int64_t crLfs = c.crLfsOff;
         for (std::size_t k = c.from; k <= lastEnd; ++k)
           crLfs += c.input[k] == '\n' && k > c.from && c.input[k - 1] == '\r';
-        EXPECT_EQ(rt::PlainLines(*w, begin + c.from, static_cast<std::uint64_t>(crLfs)), c.plain);
+        EXPECT_EQ(rt::PlainLines(*batch, begin + c.from, static_cast<std::uint64_t>(crLfs)), c.plain);
       }
     }
   });

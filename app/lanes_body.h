@@ -1,0 +1,599 @@
+// The bulk lanes' bodies (app/extraction_lanes.h), written once over a
+// processor's policy P (runtime/processors/policies.h). Each processor's
+// translation unit (app/lanes_<processor>.cpp) includes this file once,
+// inside its region, after every header it uses (runtime/processors/
+// target.h): all defined here has internal linkage.
+#include "app/lanes.h"
+#include "app/quoted_index_body.h"
+
+namespace app {
+namespace {
+
+using rt::BlockClasses;
+using rt::BlockOutput;
+
+// Lines passed over: skipped, past the limit, or never reaching their window.
+
+template <typename P>
+PassedLines PassLinesWith(BlockClasses& bc, const char* p,
+                                                       std::int64_t limit) {
+  std::size_t i = rt::ChunkOf(bc, p);
+  std::uint64_t keep = ~std::uint64_t{0} << rt::BitOf(bc, p);
+  std::int64_t lineEnds = 0;
+  while (i < bc.chunks) {
+    std::size_t count;
+    const rt::ChunkMasks* m = rt::LoadedMasks(bc, i, &count);
+    for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
+      const std::uint64_t eof = m[k].eof & keep;
+      const std::uint64_t lf = m[k].lf & keep & rt::BelowLowest(eof);
+      const unsigned n = P::Count(lf);
+      if (lineEnds + n >= limit)
+        return {rt::ByteAt(bc, i, rt::NthBit(lf, limit - lineEnds)) + 1, limit, false, false};
+      lineEnds += n;
+      if (eof != 0) {
+        // The line that holds the 0x1A, unless it starts there, has begun.
+        const char* e = rt::ByteAt(bc, i, rt::LowestBit(eof));
+        const bool begun = e != p && e[-1] != rt::kLf;
+        return {e, lineEnds + begun, false, true};
+      }
+    }
+  }
+  const bool open = bc.end[-1] != rt::kLf;
+  return {bc.end, lineEnds + open, open, false};
+}
+
+// Lines written exactly as read.
+
+template <typename P>
+PassedLines TakeUnchangedLinesWith(BlockClasses& bc, const char* p,
+                                                                std::int64_t limit) {
+  using rt::ByteAt;
+  using rt::BelowLowest;
+  using rt::CountBits;
+  using rt::HighestBit;
+  using rt::NthBit;
+  std::size_t i = rt::ChunkOf(bc, p);
+  const unsigned first = rt::BitOf(bc, p);
+  const std::size_t last = bc.chunks - 1;
+  std::uint64_t keep = ~std::uint64_t{0} << first;
+  std::uint64_t afterCr = 0;                          // the byte before is a CR
+  std::uint64_t afterLf = std::uint64_t{1} << first;  // a line starts here
+  std::int64_t lines = 0;
+  std::size_t endChunk = 0;  // the last chunk with a line end taken ...
+  std::uint64_t ends = 0;    // ... and its line ends
+  while (i <= last) {
+    std::size_t count;
+    const rt::ChunkMasks* m = rt::LoadedMasks(bc, i, &count);
+    for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
+      std::uint64_t lf = m[k].lf & keep;
+      const std::uint64_t cr = m[k].cr & keep;
+      // Wrong: a 0x1A; a CR not followed by LF; a LF not after a CR; a CR
+      // that starts a line (the line is empty).
+      std::uint64_t wrong =
+          (m[k].eof & keep) | (((cr << 1) | afterCr) ^ lf) | (((lf << 1) | afterLf) & cr);
+      afterCr = cr >> 63;
+      afterLf = lf >> 63;
+      // The bit past the block's last byte only says that byte is a CR.
+      if (i == last) wrong &= rt::BitsInside(bc, i);
+      unsigned n = P::Count(lf);
+      if (wrong != 0 || lines + n >= limit) {
+        lf &= BelowLowest(wrong);
+        n = P::Count(lf);
+        if (lines + n >= limit) return {ByteAt(bc, i, NthBit(lf, limit - lines)) + 1, limit, false, false};
+        lines += n;
+        if (lf != 0) return {ByteAt(bc, i, HighestBit(lf)) + 1, lines, false, false};
+        return {ends != 0 ? ByteAt(bc, endChunk, HighestBit(ends)) + 1 : p, lines, false, false};
+      }
+      lines += n;
+      if (lf != 0) {
+        endChunk = i;
+        ends = lf;
+      }
+    }
+  }
+  const char* lastEnd = ends != 0 ? ByteAt(bc, endChunk, HighestBit(ends)) + 1 : p;
+  const char* stop = bc.end[-1] == rt::kCr ? bc.end - 1 : bc.end;
+  if (stop == lastEnd) return {lastEnd, lines, false, false};
+  return {stop, lines + 1, true, false};
+}
+
+// Windows cut line by line from the line index.
+
+// The k-th set bit of the 128 bits lo, hi (k from 0); 128 when they hold
+// k or fewer.
+template <typename P>
+[[gnu::always_inline]] inline unsigned Select128(std::uint64_t lo, std::uint64_t hi,
+                                                 std::uint64_t k) {
+  const unsigned c = P::Count(lo);
+  const bool inLo = k < c;
+  return (inLo ? 0 : 64) + P::Select(inLo ? lo : hi, inLo ? k : k - c);
+}
+
+// Where the window of an n-byte line lies: [from, to) from the line's
+// start, from <= to, found from the line's comma bits in constant time
+// whatever the items to skip and to write. `commasFrom(at)` gives the
+// comma bits of the 64 bytes from the line's byte `at`. A line shorter
+// than 128 bytes takes one select over the 128 bits from its start for each
+// edge; a longer one is looked at 64 bytes at a time. skipItems and
+// lastComma count commas from the line's start (lastComma 0: the window
+// runs to the line's end).
+template <typename P, typename CommasFrom>
+[[gnu::always_inline]] inline void FindWindowEdges(CommasFrom commasFrom, std::int64_t n,
+                                                   std::uint64_t skipItems,
+                                                   std::uint64_t lastComma, std::int64_t& from,
+                                                   std::int64_t& to) {
+  // The position of the k-th comma from the line's start (k from 0), or n.
+  auto commaAt = [&](std::uint64_t k) -> std::int64_t {
+    if (n < 128) [[likely]]
+      return std::min<std::int64_t>(Select128<P>(commasFrom(0), commasFrom(64), k), n);
+    for (std::int64_t at = 0; at < n; at += 64) {
+      const std::uint64_t m = commasFrom(at);
+      const unsigned c = P::Count(m);
+      if (k < c) return std::min<std::int64_t>(at + P::Select(m, k), n);
+      k -= c;
+    }
+    return n;
+  };
+  from = skipItems > 0 ? std::min<std::int64_t>(commaAt(skipItems - 1) + 1, n) : 0;
+  to = lastComma > 0 ? commaAt(lastComma - 1) : n;
+}
+
+// The comma bits of the 64 bytes from byte `at` of a stretch whose chunks'
+// comma masks follow one another at `comma`.
+[[gnu::always_inline]] inline std::uint64_t CommasAt(const std::uint64_t* comma, std::size_t at) {
+  return rt::BitsFrom(comma[at / 64], comma[at / 64 + 1], at % 64);
+}
+
+// How much room the short copies of a stretch of lines have.
+enum class ShortCopies {
+  Fit,      // every short window has room in the block and in the buffer
+  Checked,  // each is asked for its room
+};
+
+// Cuts and writes the indexed lines k to stop - 1, the first starting at
+// p; returns the lines written, and moves p and the buffer's fill `at`
+// on.
+template <typename P>
+[[gnu::always_inline]] inline std::int64_t CutIndexedLines(
+    const BlockClasses& bc, const rt::LineEndIndex& index, std::size_t k, std::size_t stop,
+    const char*& p, char*& at, BlockOutput& out, std::uint64_t skipItems,
+    std::uint64_t lastComma, ShortCopies room) {
+  const bool commas = skipItems > 0 || lastComma > 0;
+  const char* const base = index.base;
+  const char* const lastFrom = out.LastShortFrom();
+  char* const lastTo = out.LastShortTo();
+  std::int64_t written = 0;
+  for (; k < stop; ++k) {
+    const char* const line = p;
+    const char* const lf = base + index.at[k];
+    p = lf + 1;
+    // Inside the index every CR is the CR of a CR LF.
+    const bool crLf = lf != line && lf[-1] == rt::kCr;
+    const std::int64_t n = (lf - line) - crLf;
+    std::int64_t from = 0, to = n;
+    if (commas) {
+      const std::size_t rel = static_cast<std::size_t>(line - base);
+      auto commasFrom = [&](std::int64_t offset) {
+        const std::size_t byte = rel + static_cast<std::size_t>(offset);
+        return rt::BitsFrom(bc.masks[byte / 64].comma, bc.masks[byte / 64 + 1].comma, byte % 64);
+      };
+      FindWindowEdges<P>(commasFrom, n, skipItems, lastComma, from, to);
+    }
+    // Too few commas for the window's start put it past the line's end.
+    const bool has = to > from;
+    const char* const src = line + (has ? from : 0);
+    const std::size_t size = has ? static_cast<std::size_t>(to - from) : 0;
+    written += has;
+    if (size <= rt::kShortLine &&
+        (room == ShortCopies::Fit || (src <= lastFrom && at <= lastTo))) [[likely]] {
+      rt::PutShortLine(at, src, size);
+      at += has ? size + 2 : 0;
+    } else if (has) {
+      at = rt::PutLineAt(out, at, src, size);
+    }
+  }
+  return written;
+}
+
+// Windows cut from the one-pass line index: the fast way for plain lines.
+
+struct CutLines {
+  char* at;              // the buffer's fill after them
+  std::int64_t written;  // lines with bytes in their windows
+  std::uint64_t crLfs;   // lines that end in CR LF
+};
+
+// The commas that a window's edges are, as the fast loops read them.
+struct WindowCommas {
+  std::uint64_t skipItems;  // the window starts after this comma (0: at the line's start)
+  std::uint64_t lastComma;  // and ends at this one (0: at the line's end)
+  // The first and the last comma the window needs as the bits that a
+  // deposit into the comma bits puts on them (none for a comma past the
+  // 64th: such lines are not cut from 64 bits).
+  std::uint64_t skipBit, needBit;
+  // The window's last comma as the bit that a deposit into the comma bits
+  // from the window's start puts on it.
+  std::uint64_t lastFromWindowBit;
+  WindowCommas(std::uint64_t skip, std::uint64_t last)
+      : skipItems(skip),
+        lastComma(last),
+        skipBit(BitFor(skip - 1)),
+        needBit(BitFor(last > 0 ? last - 1 : skip - 1)),
+        lastFromWindowBit(last > skip ? BitFor(last - skip - 1) : 0) {}
+  static std::uint64_t BitFor(std::uint64_t c) { return std::uint64_t{c < 64} << (c & 63); }
+};
+
+// Where the cut of a line batch's lines stands.
+struct CutPlace {
+  const std::uint32_t* end;  // the next line's end in the index
+  std::uint32_t line;        // and its start
+  CutLines cut;
+};
+
+// The fast way through a line batch: from `place`, the lines whose
+// windows hold bytes, lie in the 64 bits from their start and go out as
+// one short copy with their CR LF; stops at the first other line, or after
+// the last.
+// Every short copy is known to have room in the block and in the buffer.
+//
+// Each line is cut on its own: its start is the end of the line before it
+// in the index, not the end of the work on that line, so that the
+// processor works on several lines at once. Its window's edges are the
+// skipItems-th and the (skipItems + outputItems)-th comma from its start,
+// each one select over the 64 comma bits from there; the buffer's fill
+// moves on by the window's size and 2. The loops call nothing, so that
+// their values stay in registers.
+// Where a window starts and where it ends: the two edges the fast loops
+// are compiled for, each way round.
+enum class WindowStart { LineStart, AfterComma };
+enum class WindowEnd { LineEnd, AtComma };
+
+template <typename P, WindowStart kStart, WindowEnd kEnd>
+[[gnu::always_inline]] inline void CutFastLines(const rt::LineBatch& batch, CutPlace& place,
+                                                const WindowCommas& c) {
+  const char* const base = batch.base;
+  const std::uint64_t* const comma = batch.comma;
+  const std::uint32_t* const last = batch.at + batch.lines.count;
+  [[maybe_unused]] const std::uint64_t skipBit = c.skipBit, needBit = c.needBit;
+  [[maybe_unused]] const std::uint64_t edgeBits = skipBit | needBit;
+  [[maybe_unused]] const std::uint64_t lastFromWindowBit = c.lastFromWindowBit;
+  const std::uint32_t* end = place.end;
+  std::size_t line = place.line;
+  char* at = place.cut.at;
+  // Every line the fast loops take has bytes in its window and is written.
+  const std::uint32_t* const first = place.end;
+  std::uint64_t crLfs = place.cut.crLfs;
+  if constexpr (kEnd == WindowEnd::AtComma) {
+    // Windows that end at a comma: a line's CR, if it has one, lies past
+    // its window, and is counted only to know the lines plain.
+    for (;;) {
+      for (; end != last; ++end) {
+        const std::size_t lf = *end;
+        const std::size_t length = lf - line;  // up to the LF
+        const std::uint64_t lo = CommasAt(comma, line);
+        std::size_t from = 0, to;
+        if constexpr (kStart == WindowStart::AfterComma) {
+          // One deposit puts both edge bits on their commas: the lower is
+          // where the window starts, the other where it ends, when both
+          // lie in the 64 bits.
+          const std::uint64_t edges = P::Deposit(edgeBits, lo);
+          const std::uint64_t atLast = edges & (edges - 1);
+          to = P::LowestOr64(atLast);
+          // The window's last comma lies in the 64 bits and in this line.
+          if (atLast == 0 || to >= length) [[unlikely]]
+            break;
+          from = P::LowestOr64(edges) + 1;
+        } else {
+          const std::uint64_t atLast = P::Deposit(needBit, lo);
+          to = P::LowestOr64(atLast);
+          if (atLast == 0 || to >= length) [[unlikely]]
+            break;
+        }
+        const std::size_t size = to - from;  // below 64
+        if (size == 0) [[unlikely]]
+          break;
+        rt::Copy64(at, base + line + from);
+        at = rt::PutLineEnd(at, size);
+        crLfs += base[lf - 1] == rt::kCr;  // the line has a byte: to < length
+        line = lf + 1;
+      }
+      // A line whose window starts in the 64 bits from the line's start
+      // and ends past them, as in lines with many items before the
+      // window: its last comma is found in the 64 bits from the window's
+      // start, and the loop goes on. Any other line is left to the slow
+      // step.
+      if (end == last) break;
+      if constexpr (kStart == WindowStart::AfterComma) {
+        const std::size_t lf = *end;
+        const std::uint64_t atSkip = P::Deposit(skipBit, CommasAt(comma, line));
+        if (atSkip == 0) break;
+        const std::size_t from = line + P::LowestOr64(atSkip) + 1;
+        const std::uint64_t atLast = P::Deposit(lastFromWindowBit, CommasAt(comma, from));
+        const std::size_t size = P::LowestOr64(atLast);
+        if (atLast == 0 || size == 0 || from + size >= lf) break;
+        rt::Copy64(at, base + from);
+        at = rt::PutLineEnd(at, size);
+        crLfs += base[lf - 1] == rt::kCr;
+        line = lf + 1;
+        ++end;
+      } else {
+        break;
+      }
+    }
+  } else {
+    // Windows that run to the line's end.
+    for (; end != last; ++end) {
+      const std::size_t lf = *end;
+      // The byte before an empty line's LF is the LF of the line before it
+      // (the window's first line is empty only after the block's start).
+      const unsigned crLf = base[static_cast<std::ptrdiff_t>(lf) - 1] == rt::kCr;
+      const std::int64_t n = static_cast<std::int64_t>(lf - line) - crLf;
+      std::int64_t from = 0;
+      if constexpr (kStart == WindowStart::AfterComma) {
+        const std::uint64_t lo = CommasAt(comma, line);
+        const std::uint64_t atSkip = P::Deposit(skipBit, lo);
+        if (atSkip == 0) [[unlikely]]
+          break;
+        from = std::min<std::int64_t>(P::LowestOr64(atSkip) + 1, n);
+      }
+      const std::size_t size = static_cast<std::size_t>(n - from);
+      if (size - 1 >= rt::kShortCopy) [[unlikely]]  // empty, or longer than a short copy
+        break;
+      const char* const src = base + line + from;
+      if (size <= 32) [[likely]]
+        rt::Copy32(at, src);
+      else
+        rt::ShortCopy(at, src, size);
+      at = rt::PutLineEnd(at, size);
+      crLfs += crLf;
+      line = lf + 1;
+    }
+  }
+  // The next line starts after the last one taken (worked out here, not
+  // kept from the loop, which then needs no copy of it to leave by).
+  place.line = end != first ? end[-1] + 1 : place.line;
+  place.end = end;
+  place.cut = {at, place.cut.written + (end - first), crLfs};
+}
+
+// The fast loops, in a function of their own so that their values stay in
+// registers.
+template <typename P>
+[[gnu::noinline]] void CutFastLinesWith(const rt::LineBatch& batch, CutPlace& place,
+                                        const WindowCommas& c) {
+  if (c.lastComma > 0) {
+    if (c.skipItems > 0)
+      return CutFastLines<P, WindowStart::AfterComma, WindowEnd::AtComma>(batch, place, c);
+    return CutFastLines<P, WindowStart::LineStart, WindowEnd::AtComma>(batch, place, c);
+  }
+  if (c.skipItems > 0)
+    return CutFastLines<P, WindowStart::AfterComma, WindowEnd::LineEnd>(batch, place, c);
+  return CutFastLines<P, WindowStart::LineStart, WindowEnd::LineEnd>(batch, place, c);
+}
+
+// Cuts and writes the lines k to the last of a line batch, the first
+// starting at byte `line` of it, and returns what they came to: the fast
+// loops, and between their runs the lines they leave, one at a time.
+template <typename P>
+[[gnu::always_inline]] inline CutLines CutBatchLines(const rt::LineBatch& batch, std::size_t k,
+                                                      std::uint32_t line, char* at,
+                                                      std::uint64_t skipItems,
+                                                      std::uint64_t lastComma) {
+  const char* const base = batch.base;
+  const std::uint32_t* const last = batch.at + batch.lines.count;
+  const WindowCommas c(skipItems, lastComma);
+  CutPlace place{batch.at + k, line, {at, 0, 0}};
+  for (;;) {
+    CutFastLinesWith<P>(batch, place, c);
+    if (place.end == last) return place.cut;
+    // A line whose window lies further on, runs to its end, or is longer.
+    const std::uint32_t lf = *place.end;
+    const unsigned crLf = base[static_cast<std::ptrdiff_t>(lf) - 1] == rt::kCr;
+    const std::int64_t n = static_cast<std::int64_t>(lf) - place.line - crLf;
+    std::int64_t from = 0, to = n;
+    if (skipItems > 0 || lastComma > 0) {
+      const std::uint32_t start = place.line;
+      auto commasFrom = [&](std::int64_t offset) {
+        return CommasAt(batch.comma, start + static_cast<std::size_t>(offset));
+      };
+      FindWindowEdges<P>(commasFrom, n, skipItems, lastComma, from, to);
+    }
+    const std::size_t size = static_cast<std::size_t>(to - from);
+    CutLines& cut = place.cut;
+    if (size <= rt::kShortCopy)
+      rt::ShortCopy(cut.at, base + place.line + from, size);
+    else
+      std::memcpy(cut.at, base + place.line + from, size);
+    char* const lineEnd = rt::PutLineEnd(cut.at, size);
+    cut.at = size != 0 ? lineEnd : cut.at;
+    cut.written += size != 0;
+    cut.crLfs += crLf;
+    place.line = lf + 1;
+    ++place.end;
+  }
+}
+
+// The lines of the line batch from p, cut and written when they are all
+// plain, at most `room` of them and the short copies have room; returns
+// the lines taken (0: none, the batch is left to the masks' index) and
+// adds the lines written to `written`, and moves p and the buffer's fill
+// `at` on.
+template <typename P>
+[[gnu::always_inline]] inline std::int64_t TakeBatchLines(BlockClasses& bc,
+                                                          rt::LineBatch& batch, const char*& p,
+                                                          char*& at, const BlockOutput& out,
+                                                          std::int64_t room,
+                                                          std::uint64_t skipItems,
+                                                          std::uint64_t lastComma,
+                                                          std::int64_t& written) {
+  // Short copies read up to kShortCopy bytes from a window's start: the
+  // batch takes the lines that end before the last place they may read.
+  // They write up to kShortCopy bytes from where each goes, and a line's
+  // window and line end take at most twice its bytes: the batch takes the
+  // lines that the buffer has room for, as far as that goes.
+  const char* const lastFrom = out.LastShortFrom();
+  char* const lastTo = out.LastShortTo();
+  if (lastFrom == nullptr || lastTo == nullptr || p >= lastFrom || at >= lastTo) return 0;
+  const std::size_t fits = static_cast<std::size_t>(lastTo - at) / 2;
+  rt::IndexLineBatch(bc, p, static_cast<std::size_t>(lastFrom - p) > fits ? p + fits : lastFrom, batch);
+  const std::size_t count = batch.lines.count;
+  const std::uint32_t line = static_cast<std::uint32_t>(p - batch.base);
+  std::size_t k = 0;
+  while (k < count && batch.at[k] < line) ++k;  // the ends of lines before p
+  if (k == count || static_cast<std::int64_t>(count - k) > room) return 0;
+  const char* const spanEnd = batch.base + batch.at[count - 1] + 1;
+  if ((spanEnd - p) + static_cast<std::ptrdiff_t>(count - k) > lastTo - at) return 0;
+  const CutLines cut =
+      CutBatchLines<P>(batch, k, line, at, skipItems, lastComma);
+  if (!rt::PlainLines(batch, p, cut.crLfs)) {
+    // What was written is dropped; these lines go by the masks.
+    bc.notPlainBefore = batch.end;
+    return 0;
+  }
+  at = cut.at;
+  p = spanEnd;
+  written += cut.written;
+  return static_cast<std::int64_t>(count - k);
+}
+
+// Takes lines whose windows are cut from a line index, up to the first
+// line that is not plain (see rt::IndexLineEnds) and up to the line limit.
+// Returns where it stopped.
+//
+// Plain lines are taken a line batch at a time (see CutBatchLines):
+// their ends and commas found in one pass over their bytes, each line cut
+// on its own, and only then known to be plain, from the count of their CRs
+// and 0x1As. Where they are not, or a window would pass the line limit or
+// the short copies' room, the lines go by the masks of the block: the
+// index of their ends up to the first line that is not plain, cut in
+// stretches whose room is asked once.
+template <typename P>
+const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc,
+                                                               const char* p, BlockOutput& out) {
+  const std::uint64_t skipItems = static_cast<std::uint64_t>(s.SkipItems);  // at least 0 here
+  // The comma that ends the window, counted from the line's start; 0: none.
+  const std::uint64_t lastComma =
+      s.OutputItems > 0 ? skipItems + static_cast<std::uint64_t>(s.OutputItems) : 0;
+  char* at = out.sink.buffer + out.sink.used;
+  const char* const end = bc.end;
+  const char* const lastFrom = out.LastShortFrom();
+  char* const lastTo = out.LastShortTo();
+  const std::int64_t room = LinesBeforeLimit(s);
+  std::int64_t taken = 0, written = 0;
+  rt::LineEndIndex index;
+  rt::LineBatch batch;
+  while (p < end && written < room) {
+    // An empty line at the block's start has no byte before its LF to read.
+    if (p >= bc.notPlainBefore && (p != bc.begin || *p != rt::kLf)) {
+      const std::int64_t t = TakeBatchLines<P>(
+          bc, batch, p, at, out, room - written, skipItems, lastComma, written);
+      taken += t;
+      if (t > 0) continue;
+    }
+    rt::IndexLineEnds(bc, p, index);
+    const std::size_t count = index.count;
+    if (count == 0) break;
+    std::size_t k = 0;
+    while (k < count) {
+      // Lines that cannot reach the limit are cut without looking at it.
+      const std::int64_t left = room - written;
+      const std::size_t stop =
+          left < static_cast<std::int64_t>(count - k) ? k + static_cast<std::size_t>(left) : count;
+      const char* const spanEnd = index.base + index.at[stop - 1] + 1;
+      const bool roomy = lastFrom != nullptr && lastTo != nullptr && spanEnd <= lastFrom &&
+                         (spanEnd - p) + static_cast<std::ptrdiff_t>(stop - k) <= lastTo - at;
+      written += roomy ? CutIndexedLines<P>(bc, index, k, stop, p, at, out, skipItems, lastComma,
+                                            ShortCopies::Fit)
+                       : CutIndexedLines<P>(bc, index, k, stop, p, at, out, skipItems, lastComma,
+                                            ShortCopies::Checked);
+      k = stop;
+      if (written >= room) break;
+    }
+    taken += static_cast<std::int64_t>(k);
+    if (k < count || !index.plainToEnd) break;
+  }
+  out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
+  CountBegunLines(s, LineFate::Cut, taken);
+  CountRecordedLines(s, taken, written);
+  return p;
+}
+
+// Records with quoted items (/QT): indexed by stage one under the rules of
+// quoted items (app/quoted_index_body.h) and cut by the same code as plain
+// lines, from the record ends and the commas outside quoted items. Takes
+// records from p, the start of a record, up to the first that the index
+// leaves to the line machine or that does not lie whole in the block, and
+// returns where it stopped: p when it took nothing.
+template <typename P>
+const char* TakeQuotedRecordsWith(RunState& s, const char* p, BlockOutput& out) {
+  constexpr std::size_t kMostChunks = rt::LineBatch::kChunks;
+  rt::LineBatch batch;
+  const std::uint64_t skipItems = static_cast<std::uint64_t>(s.SkipItems);
+  const std::uint64_t lastComma =
+      s.OutputItems > 0 ? skipItems + static_cast<std::uint64_t>(s.OutputItems) : 0;
+  // The first pass covers little more than the first record, and each pass
+  // after doubles: where records for the line machine come often, no more
+  // bytes are indexed than the records taken.
+  std::size_t want = 2;
+  for (;;) {
+    const LineFate fate = NextLineFate(s);
+    const char* limit = out.end;
+    char* const at = out.sink.buffer + out.sink.used;
+    if (fate == LineFate::Cut) {
+      // Short copies read up to kShortCopy bytes from a window's start and
+      // write as many from where it goes; a record's window and line end
+      // take at most twice its bytes. An empty record first goes by the
+      // line machine, as the cut reads the byte before a record's LF.
+      const char* const lastFrom = out.LastShortFrom();
+      char* const lastTo = out.LastShortTo();
+      if (lastFrom == nullptr || lastTo == nullptr || p >= lastFrom || at >= lastTo ||
+          *p == rt::kLf)
+        return p;
+      const std::size_t fits = static_cast<std::size_t>(lastTo - at) / 2;
+      limit = static_cast<std::size_t>(lastFrom - p) > fits ? p + fits : lastFrom;
+    }
+    // The index reads the byte after its last chunk.
+    const std::ptrdiff_t span = limit - p;
+    const std::size_t chunks =
+        span > 64 ? std::min(want, static_cast<std::size_t>(span - 1) / 64) : 0;
+    if (chunks == 0) return p;
+    const RecordsIndexed index = IndexQuotedRecords<P>(p, chunks, batch.at, batch.comma);
+    batch.comma[index.chunks] = batch.comma[index.chunks + 1] = batch.comma[index.chunks + 2] = 0;
+    if (index.count == 0) {
+      // A record longer than the chunks indexed: a longer pass may hold it.
+      if (index.unfit || chunks < want || want == kMostChunks) return p;
+      want = std::min(2 * want, kMostChunks);
+      continue;
+    }
+    std::int64_t n = static_cast<std::int64_t>(index.count);
+    if (fate == LineFate::Skipped) n = std::min(n, s.SkipLines - s.SkippedCount);
+    if (fate == LineFate::Cut) n = std::min(n, LinesBeforeLimit(s));
+    const char* const next = p + batch.at[n - 1] + 1;
+    CountBegunLines(s, fate, n);
+    if (fate == LineFate::NoWindow) CountRecordedLines(s, n, 0);
+    if (fate == LineFate::Cut) {
+      batch.base = p;
+      batch.lines.count = static_cast<std::size_t>(n);
+      const CutLines cut = CutBatchLines<P>(batch, 0, 0, at, skipItems, lastComma);
+      out.sink.used = static_cast<std::size_t>(cut.at - out.sink.buffer);
+      CountRecordedLines(s, n, cut.written);
+    }
+    p = next;
+    // Records left in the index wait for the next fate; the record after
+    // the last one indexed goes by the line machine when it is unfit.
+    if (n == static_cast<std::int64_t>(index.count)) {
+      if (index.unfit) return p;
+      want = std::min(2 * want, kMostChunks);
+    }
+  }
+}
+
+// The lanes of processor P.
+template <typename P>
+constexpr Lanes LanesOf() {
+  return {&PassLinesWith<P>, &TakeUnchangedLinesWith<P>, &TakeIndexedLinesWith<P>,
+          &TakeQuotedRecordsWith<P>};
+}
+
+}  // namespace
+}  // namespace app

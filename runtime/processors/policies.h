@@ -1,0 +1,254 @@
+// The processors' policies: how code generic over a processor counts,
+// selects, deposits and XORs the bits of a mask. Included by each
+// processor's translation unit inside its region (target.h), where only its
+// own policy is used: everything here has internal linkage. It includes
+// nothing (what it uses, <cstring> among it, comes before the region).
+#ifndef ROWPLUCK_RUNTIME_PROCESSORS_POLICIES_H
+#define ROWPLUCK_RUNTIME_PROCESSORS_POLICIES_H
+
+#include "runtime/byte_classes.h"
+
+namespace rt::processors {
+namespace {
+
+// The bits of `bits` put, lowest first, on the set bits of m, one select a
+// bit: for the processors without a fast deposit, where `bits` holds one
+// or two.
+template <typename P>
+std::uint64_t DepositBySelects(std::uint64_t bits, std::uint64_t m) {
+  std::uint64_t placed = 0;
+  for (; bits != 0; bits &= bits - 1) {
+    const unsigned at = P::Select(m, LowestBit(bits));
+    placed |= std::uint64_t{at < 64} << (at & 63);
+  }
+  return placed;
+}
+
+// Writes base + the position of every set bit of m, lowest first, from
+// `out`, and returns the end of what it wrote. Each is the lowest bit
+// left, which is then cleared; a mask of the usual lines holds one or two,
+// written with no test: two entries past the last are written but not
+// counted.
+template <typename P>
+[[gnu::always_inline]] inline std::uint32_t* PutBitPositions(std::uint32_t* out, std::uint32_t base,
+                                                             std::uint64_t m) {
+  out[0] = base + static_cast<std::uint32_t>(P::LowestOr64(m));
+  const std::uint64_t rest = m & (m - 1);
+  out[1] = base + static_cast<std::uint32_t>(P::LowestOr64(rest));
+  const unsigned count = P::Count(m);
+  if (count > 2) [[unlikely]] {
+    m = rest;
+    for (unsigned k = 2; k < count; ++k) {
+      m &= m - 1;
+      out[k] = base + LowestBit(m);
+    }
+  }
+  return out + count;
+}
+
+// The CR and 0x1A bytes of chunks, counted from each chunk's mask of them:
+// for the processors that have no vector to count them in.
+template <typename P>
+struct CountedSpecials {
+  std::uint64_t count = 0;
+  void Add(const typename P::Chunk& c) { count += P::Count(P::Specials(c)); }
+  std::uint64_t Total() const { return count; }
+};
+
+// Every processor: plain C++.
+struct Portable {
+  // The 64 bytes of a chunk, held to be compared with one byte value after
+  // another.
+  struct Chunk {
+    const char* bytes;
+  };
+  [[gnu::always_inline]] static Chunk Load(const char* p) { return {p}; }
+  // Bit k: byte k of the chunk is c.
+  [[gnu::always_inline]] static std::uint64_t Equal(const Chunk& v, char c) {
+    std::uint64_t m = 0;
+    for (unsigned k = 0; k < 64; ++k) m |= std::uint64_t{v.bytes[k] == c} << k;
+    return m;
+  }
+  // Bit k: byte k of the chunk is one of `bytes`.
+  template <std::size_t n>
+  static std::uint64_t EqualAny(const Chunk& v, const char (&bytes)[n]) {
+    std::uint64_t m = 0;
+    for (char c : bytes) m |= Equal(v, c);
+    return m;
+  }
+  // Equal's mask, stored at `to`.
+  static void StoreEqual(const Chunk& v, char c, std::uint64_t* to) { *to = Equal(v, c); }
+  // Bit k: byte k of the chunk is a CR or a 0x1A.
+  static std::uint64_t Specials(const Chunk& v) { return Equal(v, kCr) | Equal(v, kEndOfText); }
+  using Tally = CountedSpecials<Portable>;
+  // Whether the chunk at p holds a 0x1A, or a CR whose next byte (p[64]
+  // for the last) is no LF.
+  [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& v, const char* p) {
+    for (unsigned k = 0; k < 64; ++k)
+      if (v.bytes[k] == kEndOfText || (v.bytes[k] == kCr && p[k + 1] != kLf)) return true;
+    return false;
+  }
+  static unsigned Count(std::uint64_t m) { return CountBits(m); }
+  // The k-th set bit of m (k from 0), 64 when m holds k or fewer.
+  static unsigned Select(std::uint64_t m, std::uint64_t k) { return SelectBitByBytes(m, k, Count(m)); }
+  static std::uint64_t LowestOr64(std::uint64_t m) { return LowestBitOr64(m); }
+  // Bit k: the parity of bits 0 to k of m.
+  static std::uint64_t PrefixXor(std::uint64_t m) { return PrefixParity(m); }
+  static std::uint64_t Deposit(std::uint64_t bits, std::uint64_t m) {
+    return DepositBySelects<Portable>(bits, m);
+  }
+};
+
+#if defined(__SSE2__)
+// SSE2 compares 16 bytes at a time; it has no bit instruction of its own.
+struct Sse2 : Portable {
+  struct Chunk {
+    __m128i v[4];
+  };
+  [[gnu::always_inline]] static Chunk Load(const char* p) {
+    Chunk c;
+    for (unsigned k = 0; k < 4; ++k) c.v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    return c;
+  }
+  [[gnu::always_inline]] static std::uint64_t Equal(const Chunk& c, char byte) {
+    const __m128i b = _mm_set1_epi8(byte);
+    std::uint64_t m = 0;
+    for (unsigned k = 0; k < 4; ++k)
+      m |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(c.v[k], b)))} << (16 * k);
+    return m;
+  }
+  template <std::size_t n>
+  static std::uint64_t EqualAny(const Chunk& c, const char (&bytes)[n]) {
+    std::uint64_t m = 0;
+    for (unsigned k = 0; k < 4; ++k) {
+      __m128i hit = _mm_setzero_si128();
+      for (char b : bytes) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(c.v[k], _mm_set1_epi8(b)));
+      m |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(hit))} << (16 * k);
+    }
+    return m;
+  }
+  static void StoreEqual(const Chunk& c, char byte, std::uint64_t* to) { *to = Equal(c, byte); }
+  static std::uint64_t Specials(const Chunk& c) { return Equal(c, kCr) | Equal(c, kEndOfText); }
+  using Tally = CountedSpecials<Sse2>;
+  [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& c, const char* p) {
+    const __m128i cr = _mm_set1_epi8(kCr), lf = _mm_set1_epi8(kLf), eof = _mm_set1_epi8(kEndOfText);
+    __m128i lone = _mm_setzero_si128();
+    for (unsigned k = 0; k < 4; ++k) {
+      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1));
+      lone = _mm_or_si128(lone, _mm_or_si128(_mm_cmpeq_epi8(c.v[k], eof),
+                                             _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(c.v[k], cr))));
+    }
+    return _mm_movemask_epi8(lone) != 0;
+  }
+};
+#endif
+
+// The bit count, trailing-zero count and carry-less multiply that every
+// processor with AVX2 has.
+struct Avx2 {
+#if defined(ROWPLUCK_HAVE_AVX2)
+  struct Chunk {
+    __m256i lo, hi;
+  };
+  [[gnu::always_inline]] static Chunk Load(const char* p) {
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32))};
+  }
+  [[gnu::always_inline]] static std::uint64_t Equal(const Chunk& c, char byte) {
+    const __m256i b = _mm256_set1_epi8(byte);
+    return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c.lo, b)))} |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c.hi, b)))} << 32;
+  }
+  // The compares ORed as vectors: one test for the whole chunk, and the
+  // mask made only where it holds a byte.
+  template <std::size_t n>
+  static std::uint64_t EqualAny(const Chunk& c, const char (&bytes)[n]) {
+    __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
+    for (char byte : bytes) {
+      const __m256i b = _mm256_set1_epi8(byte);
+      lo = _mm256_or_si256(lo, _mm256_cmpeq_epi8(c.lo, b));
+      hi = _mm256_or_si256(hi, _mm256_cmpeq_epi8(c.hi, b));
+    }
+    const __m256i any = _mm256_or_si256(lo, hi);
+    if (_mm256_testz_si256(any, any)) return 0;
+    return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(lo))} |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(hi))} << 32;
+  }
+  // The mask goes out as its two 32-bit halves, straight from each half's
+  // compare: together they are the 64-bit mask in memory (x86 is
+  // little-endian), with no shift and OR to join them.
+  static void StoreEqual(const Chunk& c, char byte, std::uint64_t* to) {
+    const __m256i b = _mm256_set1_epi8(byte);
+    const std::uint32_t lo = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c.lo, b)));
+    const std::uint32_t hi = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(c.hi, b)));
+    std::memcpy(reinterpret_cast<char*>(to), &lo, 4);
+    std::memcpy(reinterpret_cast<char*>(to) + 4, &hi, 4);
+  }
+  // The CR and 0x1A bytes of 32 bytes as 0xFF, by one shuffle: the byte
+  // that the table holds for the low half of each byte's value is the byte
+  // itself only for those two (LF shares its low half with 0x1A, and the
+  // table holds 0x1A there); bytes from 0x80 get 0 from the shuffle.
+  // (Halves of a chunk, so that no vector is passed or returned.)
+  static void MarkSpecials(const Chunk& c, Chunk& marked) {
+    const __m256i table = _mm256_setr_epi8(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEndOfText, 0, 0, kCr, 0, 0,  //
+                                           1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEndOfText, 0, 0, kCr, 0, 0);
+    marked.lo = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, c.lo), c.lo);
+    marked.hi = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, c.hi), c.hi);
+  }
+  static std::uint64_t Specials(const Chunk& c) {
+    Chunk marked;
+    MarkSpecials(c, marked);
+    return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(marked.lo))} |
+           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(marked.hi))} << 32;
+  }
+  struct Tally {
+    // (A constructor of its own: one the compiler makes is compiled for
+    // no processor in particular.)
+    Tally() : seen(_mm256_setzero_si256()) {}
+    __m256i seen;  // the specials of each byte lane
+    // Each special is 0xFF, -1: taking it off counts it.
+    void Add(const Chunk& c) {
+      Chunk marked;
+      MarkSpecials(c, marked);
+      seen = _mm256_sub_epi8(seen, _mm256_add_epi8(marked.lo, marked.hi));
+    }
+    std::uint64_t Total() const {
+      const __m256i sums = _mm256_sad_epu8(seen, _mm256_setzero_si256());
+      const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+      return static_cast<std::uint64_t>(_mm_cvtsi128_si64(half)) + static_cast<std::uint64_t>(_mm_extract_epi64(half, 1));
+    }
+  };
+  [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& c, const char* p) {
+    const __m256i cr = _mm256_set1_epi8(kCr), lf = _mm256_set1_epi8(kLf), eof = _mm256_set1_epi8(kEndOfText);
+    // The bytes after each: loaded one byte on.
+    const __m256i nextLo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    const __m256i nextHi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 33));
+    const __m256i lo = _mm256_or_si256(_mm256_cmpeq_epi8(c.lo, eof),
+                                       _mm256_andnot_si256(_mm256_cmpeq_epi8(nextLo, lf), _mm256_cmpeq_epi8(c.lo, cr)));
+    const __m256i hi = _mm256_or_si256(_mm256_cmpeq_epi8(c.hi, eof),
+                                       _mm256_andnot_si256(_mm256_cmpeq_epi8(nextHi, lf), _mm256_cmpeq_epi8(c.hi, cr)));
+    const __m256i lone = _mm256_or_si256(lo, hi);
+    return !_mm256_testz_si256(lone, lone);
+  }
+#endif
+  static unsigned Count(std::uint64_t m) { return CountBits<true>(m); }
+  static unsigned Select(std::uint64_t m, std::uint64_t k) { return SelectBitByBytes(m, k, Count(m)); }
+  static std::uint64_t LowestOr64(std::uint64_t m) { return LowestBitOr64<true>(m); }
+  static std::uint64_t PrefixXor(std::uint64_t m) { return PrefixParity<true>(m); }
+  static std::uint64_t Deposit(std::uint64_t bits, std::uint64_t m) {
+    return DepositBySelects<Avx2>(bits, m);
+  }
+};
+
+#if defined(ROWPLUCK_HAVE_AVX2)
+// Selects and deposits by the processor's bit deposit, where it is fast.
+struct Avx2Deposit : Avx2 {
+  static unsigned Select(std::uint64_t m, std::uint64_t k) { return SelectBitDeposit(m, k); }
+  static std::uint64_t Deposit(std::uint64_t bits, std::uint64_t m) { return DepositBits(bits, m); }
+};
+#endif
+
+}  // namespace
+}  // namespace rt::processors
+
+#endif  // ROWPLUCK_RUNTIME_PROCESSORS_POLICIES_H

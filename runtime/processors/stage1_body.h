@@ -1,0 +1,193 @@
+// The body of stage one (runtime/processors/stage1.h), generic over a
+// processor's policy P: included by each processor's translation unit
+// inside its region, after the policies; everything here has internal
+// linkage.
+#ifndef ROWPLUCK_RUNTIME_PROCESSORS_STAGE1_BODY_H
+#define ROWPLUCK_RUNTIME_PROCESSORS_STAGE1_BODY_H
+
+namespace rt::processors {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Classifiers. Whether the commas are worked out is fixed for each of the
+// two entry points, so that the test falls away where the body is inlined.
+
+template <typename P>
+[[gnu::always_inline]] inline void ClassifyBody(const char* p, std::size_t chunks, ChunkMasks* out,
+                                                bool commas) {
+  for (std::size_t i = 0; i < chunks; ++i, p += 64) {
+    const typename P::Chunk c = P::Load(p);
+    out[i] = ChunkMasks{P::Equal(c, kLf), P::Equal(c, kCr), P::Equal(c, kEndOfText),
+                        commas ? P::Equal(c, kComma) : 0};
+  }
+}
+
+template <typename P>
+void ClassifyWithoutCommas(const char* p, std::size_t chunks, ChunkMasks* out) {
+  ClassifyBody<P>(p, chunks, out, false);
+}
+
+template <typename P>
+void ClassifyWithCommas(const char* p, std::size_t chunks, ChunkMasks* out) {
+  ClassifyBody<P>(p, chunks, out, true);
+}
+
+// ---------------------------------------------------------------------------
+// Line indexers: the line ends and commas of whole chunks in one pass (see
+// rt::ChunkLines). The CR and 0x1A bytes are tallied over every chunk, and
+// those of the chunks after the last line end's are taken off at the end:
+// a pass takes at most kMaxIndexedChunks, which a policy's tally holds
+// without running over.
+
+template <typename P>
+[[gnu::always_inline]] inline void IndexChunk(const char* p, std::size_t i, typename P::Tally& specials,
+                                              std::uint32_t*& out, std::uint64_t* comma, bool commas) {
+  const typename P::Chunk c = P::Load(p + 64 * i);
+  const std::uint64_t ends = P::Equal(c, kLf);
+  specials.Add(c);
+  if (commas) P::StoreEqual(c, kComma, comma + i);
+  out = PutBitPositions<P>(out, static_cast<std::uint32_t>(64 * i), ends);
+}
+
+template <typename P>
+[[gnu::always_inline]] inline ChunkLines IndexBody(const char* p, std::size_t chunks, std::uint32_t* at,
+                                                   std::uint64_t* comma, bool commas) {
+  typename P::Tally specials;
+  std::uint32_t* out = at;  // where the next line end goes
+  // Two chunks a turn.
+  std::size_t i = 0;
+  for (; i + 2 <= chunks; i += 2) {
+    IndexChunk<P>(p, i, specials, out, comma, commas);
+    IndexChunk<P>(p, i + 1, specials, out, comma, commas);
+  }
+  if (i < chunks) IndexChunk<P>(p, i, specials, out, comma, commas);
+  const std::size_t count = static_cast<std::size_t>(out - at);
+  ChunkLines r{count, specials.Total(), 0, 0};
+  if (chunks == 0) return r;
+  r.firstSpecials = P::Specials(P::Load(p));
+  if (count == 0) return r;
+  const std::size_t last = at[count - 1] / 64;
+  r.lastSpecials = P::Specials(P::Load(p + 64 * last));
+  // The chunks after the last line end's are not the lines' bytes.
+  for (std::size_t k = last + 1; k < chunks; ++k) r.specials -= P::Count(P::Specials(P::Load(p + 64 * k)));
+  return r;
+}
+
+template <typename P>
+ChunkLines IndexWithoutCommas(const char* p, std::size_t chunks, std::uint32_t* at, std::uint64_t* comma) {
+  return IndexBody<P>(p, chunks, at, comma, false);
+}
+
+template <typename P>
+ChunkLines IndexWithCommas(const char* p, std::size_t chunks, std::uint32_t* at, std::uint64_t* comma) {
+  return IndexBody<P>(p, chunks, at, comma, true);
+}
+
+// ---------------------------------------------------------------------------
+// Scans: long stretches without a byte of interest (a line of many KiB, the
+// rest of a line that is passed over) are crossed a chunk at a time, the
+// compares with the bytes of the set ORed together.
+
+// The bytes of the classes in kSet, and how many there are.
+template <unsigned kSet>
+struct SetBytes {
+  static constexpr unsigned kCount = static_cast<unsigned>(__builtin_popcount(kSet));
+  static constexpr auto kBytes = [] {
+    struct {
+      char bytes[kCount];
+    } r{};
+    unsigned n = 0;
+    if (kSet & kClassLf) r.bytes[n++] = kLf;
+    if (kSet & kClassCr) r.bytes[n++] = kCr;
+    if (kSet & kClassEof) r.bytes[n++] = kEndOfText;
+    if (kSet & kClassComma) r.bytes[n++] = kComma;
+    return r;
+  }();
+};
+
+template <typename P, unsigned kSet>
+const char* Scan(const char* p, const char* end) {
+  if constexpr (kSet == 0) {
+    (void)p;
+    return end;
+  } else {
+    constexpr auto& bytes = SetBytes<kSet>::kBytes.bytes;
+    for (; end - p >= 64; p += 64) {
+      const std::uint64_t m = P::EqualAny(P::Load(p), bytes);
+      if (m != 0) return p + LowestBit(m);
+    }
+    if (p >= end) return end;
+    // The rest, shorter than a chunk, padded with bytes of no class.
+    char tail[64] = {};
+    std::memcpy(tail, p, static_cast<std::size_t>(end - p));
+    const std::uint64_t m = P::EqualAny(P::Load(tail), bytes);
+    return m != 0 ? p + LowestBit(m) : end;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The line index of a block's masks (see rt::IndexLineEnds).
+
+// The count of entries with the line ends of chunk k (bits lf) after them.
+template <typename P>
+[[gnu::always_inline]] inline std::size_t AppendPositions(LineEndIndex& index, std::size_t k, std::uint64_t lf) {
+  return static_cast<std::size_t>(PutBitPositions<P>(index.at + index.count, static_cast<std::uint32_t>(k * 64), lf) -
+                                  index.at);
+}
+
+template <typename P>
+[[gnu::always_inline]] inline void IndexLoadedLineEnds(BlockClasses& bc, const char* p, std::size_t i,
+                                                       LineEndIndex& index) {
+  index.base = ByteAt(bc, bc.first, 0);
+  index.count = 0;
+  index.plainToEnd = false;
+  std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
+  for (std::size_t k = i - bc.first; k < bc.loaded; ++k, keep = ~std::uint64_t{0}) {
+    const ChunkMasks& m = bc.masks[k];
+    // The next chunk's first byte follows the chunk's last (nothing past
+    // the block's end).
+    const std::uint64_t lfAfter = (m.lf >> 1) | (bc.masks[k + 1].lf << 63);
+    const std::uint64_t wrong = NotPlainBytes(m.cr, m.eof, lfAfter) & keep;
+    std::uint64_t lf = m.lf & keep;
+    if (wrong != 0) {
+      // Only the lines that end before the first such byte are plain.
+      lf &= BelowLowest(wrong);
+      index.count = AppendPositions<P>(index, k, lf);
+      return;
+    }
+    index.count = AppendPositions<P>(index, k, lf);
+  }
+  index.plainToEnd = true;
+}
+
+template <typename P>
+void IndexLineEndsOf(BlockClasses& bc, const char* p, LineEndIndex& index) {
+  const std::size_t i = ChunkOf(bc, p);
+  if (i - bc.first >= bc.loaded) LoadBlockClasses(bc, i);
+  for (;;) {
+    IndexLoadedLineEnds<P>(bc, p, i, index);
+    // A line that runs past the loaded masks is indexed from masks loaded
+    // from its own chunk on, unless they are loaded so already.
+    if (index.count != 0 || !index.plainToEnd || i == bc.first || bc.first + bc.loaded >= bc.chunks)
+      return;
+    LoadBlockClasses(bc, i);
+  }
+}
+
+template <typename P, std::size_t... kSets>
+constexpr Stage1 Stage1Of(std::index_sequence<kSets...>) {
+  return {{&ClassifyWithoutCommas<P>, &ClassifyWithCommas<P>},
+          {&IndexWithoutCommas<P>, &IndexWithCommas<P>},
+          {&Scan<P, static_cast<unsigned>(kSets)>...},
+          &IndexLineEndsOf<P>};
+}
+
+template <typename P>
+constexpr Stage1 Stage1Of() {
+  return Stage1Of<P>(std::make_index_sequence<16>());
+}
+
+}  // namespace
+}  // namespace rt::processors
+
+#endif  // ROWPLUCK_RUNTIME_PROCESSORS_STAGE1_BODY_H

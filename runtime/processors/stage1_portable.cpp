@@ -1,0 +1,11 @@
+// Stage one compiled for any processor.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "runtime/processors/stage1.h"
+#include "runtime/processors/policies.h"
+#include "runtime/processors/stage1_body.h"
+
+const rt::processors::Stage1 rt::processors::kPortableStage1 = Stage1Of<Portable>();
