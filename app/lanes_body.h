@@ -230,6 +230,11 @@ struct CutPlace {
   CutLines cut;
 };
 
+// Where a window starts and where it ends: the two edges the fast loops
+// are compiled for, each way round.
+enum class WindowStart { LineStart, AfterComma };
+enum class WindowEnd { LineEnd, AtComma };
+
 // The fast way through a line batch: from `place`, the lines whose
 // windows hold bytes, lie in the 64 bits from their start and go out as
 // one short copy with their CR LF; stops at the first other line, or after
@@ -243,11 +248,6 @@ struct CutPlace {
 // each one select over the 64 comma bits from there; the buffer's fill
 // moves on by the window's size and 2. The loops call nothing, so that
 // their values stay in registers.
-// Where a window starts and where it ends: the two edges the fast loops
-// are compiled for, each way round.
-enum class WindowStart { LineStart, AfterComma };
-enum class WindowEnd { LineEnd, AtComma };
-
 template <typename P, WindowStart kStart, WindowEnd kEnd>
 [[gnu::always_inline]] inline void CutFastLines(const rt::LineBatch& batch, CutPlace& place,
                                                 const WindowCommas& c) {
