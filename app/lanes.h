@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ranges>
 
 #include "app/extraction_lanes.h"
 #include "app/line_rules.h"
