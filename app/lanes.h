@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ranges>
 
 #include "app/extraction_lanes.h"
 #include "app/line_rules.h"

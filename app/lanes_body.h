@@ -421,12 +421,13 @@ inline std::size_t ShortCopiedLines(const rt::LineBatch& batch, std::size_t k, s
                                     const char* p, const char* at, const BlockOutput& out) {
   const std::ptrdiff_t from = p - batch.base;
   const std::ptrdiff_t read = out.ShortReadRoom(p), write = out.ShortWriteRoom(at);
-  auto fits = [&](std::size_t line) {
-    const std::ptrdiff_t span = batch.at[line] + 1 - from;
-    return span <= read && span + static_cast<std::ptrdiff_t>(line - k + 1) <= write;
+  // Whether the line that ends at the entry `end` fits, with those before it.
+  auto fits = [&](const std::uint32_t& end) {
+    const std::ptrdiff_t span = end + 1 - from;
+    return span <= read && span + (&end - (batch.at + k) + 1) <= write;
   };
-  if (fits(stop - 1)) return stop;  // as most often
-  return *std::ranges::partition_point(std::views::iota(k, stop), fits);
+  if (fits(batch.at[stop - 1])) return stop;  // as most often
+  return static_cast<std::size_t>(std::partition_point(batch.at + k, batch.at + stop, fits) - batch.at);
 }
 
 // The lines of the one-pass line index from p, up to `limit`, cut and
