@@ -434,7 +434,9 @@ inline std::size_t ShortCopiedLines(const rt::LineBatch& batch, std::size_t k, s
 // written when they are all plain and no more than `room`; returns the
 // lines taken (0: none, the lines go by the masks' index).
 template <typename P>
-[[gnu::always_inline]] inline std::int64_t TakeBatchLines(BlockClasses& bc, rt::LineBatch& batch,
+[[gnu::always_inline]] inline std::int64_t TakeBatchLines(const BlockClasses& bc,
+                                                          BlockCutState& state,
+                                                          rt::LineBatch& batch,
                                                           const char*& p, const char* limit,
                                                           char*& at, std::int64_t room,
                                                           std::uint64_t skipItems,
@@ -452,7 +454,7 @@ template <typename P>
   const CutLines cut = CutLinesFrom<P>(batch, k, stop, p, at, skipItems, lastComma);
   if (!rt::PlainLines(batch, from, cut.crLfs)) {
     // What was written is dropped; these lines go by the masks.
-    bc.notPlainBefore = batch.end;
+    state.notPlainBefore = batch.end;
     p = from;
     at = to;
     return 0;
@@ -473,7 +475,8 @@ template <typename P>
 // up to the first line that is not plain: those whose short copies have
 // room as plain lines are cut, the others one at a time.
 template <typename P>
-const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc, const char* p, BlockOutput& out) {
+const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc, BlockCutState& state,
+                                 const char* p, BlockOutput& out) {
   const std::uint64_t skipItems = static_cast<std::uint64_t>(s.SkipItems);  // at least 0 here
   // The comma that ends the window, counted from the line's start; 0: none.
   const std::uint64_t lastComma =
@@ -485,8 +488,8 @@ const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc, const char* p, B
   // An empty line at the block's start has no byte before its LF to read.
   const bool readable = p != bc.begin || *p != rt::kLf;
   while (p < bc.end && written < room && readable) {
-    if (p >= bc.notPlainBefore) {
-      const std::int64_t t = TakeBatchLines<P>(bc, batch, p, out.ShortCutLimit(p, at), at,
+    if (p >= state.notPlainBefore) {
+      const std::int64_t t = TakeBatchLines<P>(bc, state, batch, p, out.ShortCutLimit(p, at), at,
                                                room - written, skipItems, lastComma, written);
       taken += t;
       if (t > 0) continue;

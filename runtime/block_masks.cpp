@@ -14,7 +14,6 @@ void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool
   bc.chunks = (bc.size + 63) / 64;
   bc.classifier = ActiveClassifier();
   bc.commas = commas;
-  bc.notPlainBefore = begin;
   bc.first = 0;
   bc.loaded = 0;
 }

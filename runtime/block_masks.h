@@ -25,9 +25,6 @@ struct BlockClasses {
   std::size_t chunks;
   Classifier classifier;
   bool commas;
-  // Lines before this byte are not all plain: the one-pass line index
-  // (IndexLineBatch) found one that is not, and they go by the masks.
-  const char* notPlainBefore = nullptr;
   std::size_t first = 0;   // the chunk masks[0] stands for
   std::size_t loaded = 0;  // chunks of masks[] that may be asked for
   // Two more than that: the chunk after the last one loaded is always at
