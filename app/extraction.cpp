@@ -95,6 +95,7 @@ const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOut
   const bool limitedWindow = s.OutputItems > 0;
   rt::BlockClasses bc;
   rt::InitBlockClasses(bc, p, end, s.SkipItems > 0 || limitedWindow);
+  BlockCutState cut{p};
   while (p < end) {
     const char* q;
     switch (ex.mode) {
@@ -104,7 +105,7 @@ const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOut
           return p;
         }
         // Many lines at a time where a lane takes them, else this one here.
-        const LaneOutcome lane = TakeLines(s, bc, p, out);
+        const LaneOutcome lane = TakeLines(s, bc, cut, p, out);
         if (lane.stop == p) {
           StartLine(ex);
           continue;

@@ -144,57 +144,6 @@ template <typename P, typename CommasFrom>
   return rt::BitsFrom(comma[at / 64], comma[at / 64 + 1], at % 64);
 }
 
-// How much room the short copies of a stretch of lines have.
-enum class ShortCopies {
-  Fit,      // every short window has room in the block and in the buffer
-  Checked,  // each is asked for its room
-};
-
-// Cuts and writes the indexed lines k to stop - 1, the first starting at
-// p; returns the lines written, and moves p and the buffer's fill `at`
-// on.
-template <typename P>
-[[gnu::always_inline]] inline std::int64_t CutIndexedLines(
-    const BlockClasses& bc, const rt::LineEndIndex& index, std::size_t k, std::size_t stop,
-    const char*& p, char*& at, BlockOutput& out, std::uint64_t skipItems,
-    std::uint64_t lastComma, ShortCopies room) {
-  const bool commas = skipItems > 0 || lastComma > 0;
-  const char* const base = index.base;
-  const char* const lastFrom = out.LastShortFrom();
-  char* const lastTo = out.LastShortTo();
-  std::int64_t written = 0;
-  for (; k < stop; ++k) {
-    const char* const line = p;
-    const char* const lf = base + index.at[k];
-    p = lf + 1;
-    // Inside the index every CR is the CR of a CR LF.
-    const bool crLf = lf != line && lf[-1] == rt::kCr;
-    const std::int64_t n = (lf - line) - crLf;
-    std::int64_t from = 0, to = n;
-    if (commas) {
-      const std::size_t rel = static_cast<std::size_t>(line - base);
-      auto commasFrom = [&](std::int64_t offset) {
-        const std::size_t byte = rel + static_cast<std::size_t>(offset);
-        return rt::BitsFrom(bc.masks[byte / 64].comma, bc.masks[byte / 64 + 1].comma, byte % 64);
-      };
-      FindWindowEdges<P>(commasFrom, n, skipItems, lastComma, from, to);
-    }
-    // Too few commas for the window's start put it past the line's end.
-    const bool has = to > from;
-    const char* const src = line + (has ? from : 0);
-    const std::size_t size = has ? static_cast<std::size_t>(to - from) : 0;
-    written += has;
-    if (size <= rt::kShortLine &&
-        (room == ShortCopies::Fit || (src <= lastFrom && at <= lastTo))) [[likely]] {
-      rt::PutShortLine(at, src, size);
-      at += has ? size + 2 : 0;
-    } else if (has) {
-      at = rt::PutLineAt(out, at, src, size);
-    }
-  }
-  return written;
-}
-
 // Windows cut from the one-pass line index: the fast way for plain lines.
 
 struct CutLines {
@@ -371,6 +320,33 @@ template <typename P>
   return CutFastLines<P, WindowStart::LineStart, WindowEnd::LineEnd>(batch, place, c);
 }
 
+// A line's item window: [from, to) from the line's start, and whether the
+// line ends in CR LF.
+struct ItemWindow {
+  std::int64_t from, to;
+  unsigned crLf;
+};
+
+// The item window of the line of a batch from byte `start` to its LF at
+// byte lf. The byte before the LF is read: the line must not be an empty
+// one at the block's start.
+template <typename P>
+[[gnu::always_inline]] inline ItemWindow WindowOfLine(const rt::LineBatch& batch,
+                                                      std::uint32_t start, std::uint32_t lf,
+                                                      std::uint64_t skipItems,
+                                                      std::uint64_t lastComma) {
+  const unsigned crLf = batch.base[static_cast<std::ptrdiff_t>(lf) - 1] == rt::kCr;
+  const std::int64_t n = static_cast<std::int64_t>(lf) - start - crLf;
+  ItemWindow w{0, n, crLf};
+  if (skipItems > 0 || lastComma > 0) {
+    auto commasFrom = [&](std::int64_t offset) {
+      return CommasAt(batch.comma, start + static_cast<std::size_t>(offset));
+    };
+    FindWindowEdges<P>(commasFrom, n, skipItems, lastComma, w.from, w.to);
+  }
+  return w;
+}
+
 // Cuts and writes the lines k to the last of a line batch, the first
 // starting at byte `line` of it, and returns what they came to: the fast
 // loops, and between their runs the lines they leave, one at a time.
@@ -388,16 +364,7 @@ template <typename P>
     if (place.end == last) return place.cut;
     // A line whose window lies further on, runs to its end, or is longer.
     const std::uint32_t lf = *place.end;
-    const unsigned crLf = base[static_cast<std::ptrdiff_t>(lf) - 1] == rt::kCr;
-    const std::int64_t n = static_cast<std::int64_t>(lf) - place.line - crLf;
-    std::int64_t from = 0, to = n;
-    if (skipItems > 0 || lastComma > 0) {
-      const std::uint32_t start = place.line;
-      auto commasFrom = [&](std::int64_t offset) {
-        return CommasAt(batch.comma, start + static_cast<std::size_t>(offset));
-      };
-      FindWindowEdges<P>(commasFrom, n, skipItems, lastComma, from, to);
-    }
+    const auto [from, to, crLf] = WindowOfLine<P>(batch, place.line, lf, skipItems, lastComma);
     const std::size_t size = static_cast<std::size_t>(to - from);
     CutLines& cut = place.cut;
     if (size <= rt::kShortCopy)
@@ -413,104 +380,138 @@ template <typename P>
   }
 }
 
-// The lines of the line batch from p, cut and written when they are all
-// plain, at most `room` of them and the short copies have room; returns
-// the lines taken (0: none, the batch is left to the masks' index) and
-// adds the lines written to `written`, and moves p and the buffer's fill
-// `at` on.
+// Cuts the lines k to stop - 1 of the batch, the first starting at p
+// (the batch then ends with them), and moves p and the buffer's fill `at`
+// on.
 template <typename P>
-[[gnu::always_inline]] inline std::int64_t TakeBatchLines(BlockClasses& bc,
-                                                          rt::LineBatch& batch, const char*& p,
-                                                          char*& at, const BlockOutput& out,
-                                                          std::int64_t room,
+[[gnu::always_inline]] inline CutLines CutLinesFrom(rt::LineBatch& batch, std::size_t k,
+                                                    std::size_t stop, const char*& p, char*& at,
+                                                    std::uint64_t skipItems,
+                                                    std::uint64_t lastComma) {
+  batch.lines.count = stop;
+  const CutLines cut = CutBatchLines<P>(batch, k, static_cast<std::uint32_t>(p - batch.base), at,
+                                        skipItems, lastComma);
+  at = cut.at;
+  p = batch.base + batch.at[stop - 1] + 1;
+  return cut;
+}
+
+// Cuts line k of the batch, from p, with copies checked for room: for a
+// line whose short copies would pass the block's end or the buffer's.
+// Returns whether it was written, and moves p and the buffer's fill `at` on.
+template <typename P>
+std::int64_t CutCheckedLine(const rt::LineBatch& batch, std::size_t k, const char*& p, char*& at,
+                            BlockOutput& out, std::uint64_t skipItems, std::uint64_t lastComma) {
+  const std::uint32_t start = static_cast<std::uint32_t>(p - batch.base);
+  const ItemWindow w = WindowOfLine<P>(batch, start, batch.at[k], skipItems, lastComma);
+  p = batch.base + batch.at[k] + 1;
+  if (w.to <= w.from) return 0;
+  out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
+  rt::SinkPut(out.sink, batch.base + start + w.from, static_cast<std::size_t>(w.to - w.from));
+  rt::SinkPutLineEnd(out.sink);
+  at = out.sink.buffer + out.sink.used;
+  return 1;
+}
+
+// The lines k to stop - 1 of the batch, from p, that short copies may cut
+// now: those that end where short copies may still read, and whose windows
+// and line ends, at most a byte more than each line, have room. Returns
+// the end of them.
+inline std::size_t ShortCopiedLines(const rt::LineBatch& batch, std::size_t k, std::size_t stop,
+                                    const char* p, const char* at, const BlockOutput& out) {
+  const std::ptrdiff_t from = p - batch.base;
+  const std::ptrdiff_t read = out.ShortReadRoom(p), write = out.ShortWriteRoom(at);
+  // Whether the line that ends at the entry `end` fits, with those before it.
+  auto fits = [&](const std::uint32_t& end) {
+    const std::ptrdiff_t span = end + 1 - from;
+    return span <= read && span + (&end - (batch.at + k) + 1) <= write;
+  };
+  if (fits(batch.at[stop - 1])) return stop;  // as most often
+  return static_cast<std::size_t>(std::partition_point(batch.at + k, batch.at + stop, fits) - batch.at);
+}
+
+// The lines of the one-pass line index from p, up to `limit`, cut and
+// written when they are all plain and no more than `room`; returns the
+// lines taken (0: none, the lines go by the masks' index).
+template <typename P>
+[[gnu::always_inline]] inline std::int64_t TakeBatchLines(const BlockClasses& bc,
+                                                          BlockCutState& state,
+                                                          rt::LineBatch& batch,
+                                                          const char*& p, const char* limit,
+                                                          char*& at, std::int64_t room,
                                                           std::uint64_t skipItems,
                                                           std::uint64_t lastComma,
                                                           std::int64_t& written) {
-  // Short copies read up to kShortCopy bytes from a window's start: the
-  // batch takes the lines that end before the last place they may read.
-  // They write up to kShortCopy bytes from where each goes, and a line's
-  // window and line end take at most twice its bytes: the batch takes the
-  // lines that the buffer has room for, as far as that goes.
-  const char* const lastFrom = out.LastShortFrom();
-  char* const lastTo = out.LastShortTo();
-  if (lastFrom == nullptr || lastTo == nullptr || p >= lastFrom || at >= lastTo) return 0;
-  const std::size_t fits = static_cast<std::size_t>(lastTo - at) / 2;
-  rt::IndexLineBatch(bc, p, static_cast<std::size_t>(lastFrom - p) > fits ? p + fits : lastFrom, batch);
-  const std::size_t count = batch.lines.count;
+  rt::IndexLineBatch(bc, p, limit, batch);
+  const std::size_t stop = batch.lines.count;
   const std::uint32_t line = static_cast<std::uint32_t>(p - batch.base);
   std::size_t k = 0;
-  while (k < count && batch.at[k] < line) ++k;  // the ends of lines before p
-  if (k == count || static_cast<std::int64_t>(count - k) > room) return 0;
-  const char* const spanEnd = batch.base + batch.at[count - 1] + 1;
-  if ((spanEnd - p) + static_cast<std::ptrdiff_t>(count - k) > lastTo - at) return 0;
-  const CutLines cut =
-      CutBatchLines<P>(batch, k, line, at, skipItems, lastComma);
-  if (!rt::PlainLines(batch, p, cut.crLfs)) {
+  while (k < stop && batch.at[k] < line) ++k;  // the ends of lines before p, in p's chunk
+  const std::int64_t count = static_cast<std::int64_t>(stop - k);
+  if (count == 0 || count > room) return 0;
+  const char* const from = p;
+  char* const to = at;
+  const CutLines cut = CutLinesFrom<P>(batch, k, stop, p, at, skipItems, lastComma);
+  if (!rt::PlainLines(batch, from, cut.crLfs)) {
     // What was written is dropped; these lines go by the masks.
-    bc.notPlainBefore = batch.end;
+    state.notPlainBefore = batch.end;
+    p = from;
+    at = to;
     return 0;
   }
-  at = cut.at;
-  p = spanEnd;
   written += cut.written;
-  return static_cast<std::int64_t>(count - k);
+  return count;
 }
 
 // Takes lines whose windows are cut from a line index, up to the first
-// line that is not plain (see rt::IndexLineEnds) and up to the line limit.
-// Returns where it stopped.
+// line that is not plain and up to the line limit. Returns where it
+// stopped.
 //
 // Plain lines are taken a line batch at a time (see CutBatchLines):
 // their ends and commas found in one pass over their bytes, each line cut
 // on its own, and only then known to be plain, from the count of their CRs
 // and 0x1As. Where they are not, or a window would pass the line limit or
-// the short copies' room, the lines go by the masks of the block: the
-// index of their ends up to the first line that is not plain, cut in
-// stretches whose room is asked once.
+// the short copies' room, the lines go by the index of the block's masks,
+// up to the first line that is not plain: those whose short copies have
+// room as plain lines are cut, the others one at a time.
 template <typename P>
-const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc,
-                                                               const char* p, BlockOutput& out) {
+const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc, BlockCutState& state,
+                                 const char* p, BlockOutput& out) {
   const std::uint64_t skipItems = static_cast<std::uint64_t>(s.SkipItems);  // at least 0 here
   // The comma that ends the window, counted from the line's start; 0: none.
   const std::uint64_t lastComma =
       s.OutputItems > 0 ? skipItems + static_cast<std::uint64_t>(s.OutputItems) : 0;
   char* at = out.sink.buffer + out.sink.used;
-  const char* const end = bc.end;
-  const char* const lastFrom = out.LastShortFrom();
-  char* const lastTo = out.LastShortTo();
   const std::int64_t room = LinesBeforeLimit(s);
   std::int64_t taken = 0, written = 0;
-  rt::LineEndIndex index;
   rt::LineBatch batch;
-  while (p < end && written < room) {
-    // An empty line at the block's start has no byte before its LF to read.
-    if (p >= bc.notPlainBefore && (p != bc.begin || *p != rt::kLf)) {
-      const std::int64_t t = TakeBatchLines<P>(
-          bc, batch, p, at, out, room - written, skipItems, lastComma, written);
+  // An empty line at the block's start has no byte before its LF to read.
+  const bool readable = p != bc.begin || *p != rt::kLf;
+  while (p < bc.end && written < room && readable) {
+    if (p >= state.notPlainBefore) {
+      const std::int64_t t = TakeBatchLines<P>(bc, state, batch, p, out.ShortCutLimit(p, at), at,
+                                               room - written, skipItems, lastComma, written);
       taken += t;
       if (t > 0) continue;
     }
-    rt::IndexLineEnds(bc, p, index);
-    const std::size_t count = index.count;
-    if (count == 0) break;
-    std::size_t k = 0;
-    while (k < count) {
-      // Lines that cannot reach the limit are cut without looking at it.
-      const std::int64_t left = room - written;
-      const std::size_t stop =
-          left < static_cast<std::int64_t>(count - k) ? k + static_cast<std::size_t>(left) : count;
-      const char* const spanEnd = index.base + index.at[stop - 1] + 1;
-      const bool roomy = lastFrom != nullptr && lastTo != nullptr && spanEnd <= lastFrom &&
-                         (spanEnd - p) + static_cast<std::ptrdiff_t>(stop - k) <= lastTo - at;
-      written += roomy ? CutIndexedLines<P>(bc, index, k, stop, p, at, out, skipItems, lastComma,
-                                            ShortCopies::Fit)
-                       : CutIndexedLines<P>(bc, index, k, stop, p, at, out, skipItems, lastComma,
-                                            ShortCopies::Checked);
-      k = stop;
-      if (written >= room) break;
+    // The lines up to the first that is not plain, from the index of the
+    // block's masks: in runs where short copies have room, the others one
+    // at a time with checked copies.
+    const bool plain = rt::IndexLineEnds(bc, p, batch);
+    const std::size_t indexed = batch.lines.count;
+    if (indexed == 0) break;
+    const std::size_t stop = std::min(indexed, static_cast<std::size_t>(room - written));
+    for (std::size_t k = 0; k < stop;) {
+      const std::size_t fit = ShortCopiedLines(batch, k, stop, p, at, out);
+      if (fit > k) {
+        written += CutLinesFrom<P>(batch, k, fit, p, at, skipItems, lastComma).written;
+        k = fit;
+      } else {
+        written += CutCheckedLine<P>(batch, k++, p, at, out, skipItems, lastComma);
+      }
     }
-    taken += static_cast<std::int64_t>(k);
-    if (k < count || !index.plainToEnd) break;
+    taken += static_cast<std::int64_t>(stop);
+    if (stop < indexed || !plain) break;
   }
   out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
   CountBegunLines(s, LineFate::Cut, taken);
@@ -540,17 +541,10 @@ const char* TakeQuotedRecordsWith(RunState& s, const char* p, BlockOutput& out) 
     const char* limit = out.end;
     char* const at = out.sink.buffer + out.sink.used;
     if (fate == LineFate::Cut) {
-      // Short copies read up to kShortCopy bytes from a window's start and
-      // write as many from where it goes; a record's window and line end
-      // take at most twice its bytes. An empty record first goes by the
-      // line machine, as the cut reads the byte before a record's LF.
-      const char* const lastFrom = out.LastShortFrom();
-      char* const lastTo = out.LastShortTo();
-      if (lastFrom == nullptr || lastTo == nullptr || p >= lastFrom || at >= lastTo ||
-          *p == rt::kLf)
-        return p;
-      const std::size_t fits = static_cast<std::size_t>(lastTo - at) / 2;
-      limit = static_cast<std::size_t>(lastFrom - p) > fits ? p + fits : lastFrom;
+      limit = out.ShortCutLimit(p, at);
+      // An empty record first goes by the line machine, as the cut reads
+      // the byte before a record's LF.
+      if (limit == p || *p == rt::kLf) return p;
     }
     // The index reads the byte after its last chunk.
     const std::ptrdiff_t span = limit - p;

@@ -14,7 +14,6 @@ void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool
   bc.chunks = (bc.size + 63) / 64;
   bc.classifier = ActiveClassifier();
   bc.commas = commas;
-  bc.notPlainBefore = begin;
   bc.first = 0;
   bc.loaded = 0;
 }
@@ -40,8 +39,8 @@ void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
   bc.loaded = count;
 }
 
-void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index) {
-  processors::Stage1For(bc.classifier).indexLineEnds(bc, p, index);
+bool IndexLineEnds(BlockClasses& bc, const char* p, LineBatch& batch) {
+  return processors::Stage1For(bc.classifier).indexLineEnds(bc, p, batch);
 }
 
 void IndexLineBatch(const BlockClasses& bc, const char* p, const char* limit, LineBatch& batch) {

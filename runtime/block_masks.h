@@ -25,9 +25,6 @@ struct BlockClasses {
   std::size_t chunks;
   Classifier classifier;
   bool commas;
-  // Lines before this byte are not all plain: the one-pass line index
-  // (IndexLineBatch) found one that is not, and they go by the masks.
-  const char* notPlainBefore = nullptr;
   std::size_t first = 0;   // the chunk masks[0] stands for
   std::size_t loaded = 0;  // chunks of masks[] that may be asked for
   // Two more than that: the chunk after the last one loaded is always at
@@ -94,26 +91,6 @@ inline const char* FindClassByte(BlockClasses& bc, const char* p) {
 }
 
 // ---------------------------------------------------------------------------
-// The line index: where the lines of a stretch of the block end, found from
-// the masks a few instructions a line, and how far the stretch holds only
-// plain lines: lines that end in LF or CR LF and hold no other CR and no
-// 0x1A. Whatever is not plain is left to code that looks at every byte.
-
-struct LineEndIndex {
-  static constexpr std::size_t kSlack = 2;  // entries written past the last, and not counted
-  const char* base;    // entries count bytes from here
-  std::size_t count;   // line ends indexed
-  bool plainToEnd;     // nothing but plain lines up to the end of the loaded masks
-  std::uint32_t at[BlockClasses::kLoadChunks * 64 + kSlack];  // each line's LF, in order
-};
-
-// Indexes the line ends of the lines from p (the start of a line in the
-// block) that lie whole in the masks loaded with p's chunk, up to the first
-// line that is not plain. Loads the masks from p's chunk when masks[]
-// does not hold it and the two chunks after it.
-void IndexLineEnds(BlockClasses& bc, const char* p, LineEndIndex& index);
-
-// ---------------------------------------------------------------------------
 // The lines of a stretch of whole chunks, indexed in one pass over their
 // bytes (see rt::ChunkLines): stage one of cutting the item windows, whose lines are
 // then cut each on its own from the index and the comma masks. Whether the
@@ -136,6 +113,16 @@ struct LineBatch {
 // none ends there (the block ends within a chunk, or a line runs past the
 // batch).
 void IndexLineBatch(const BlockClasses& bc, const char* p, const char* limit, LineBatch& batch);
+
+// The line index of the block's masks, for lines that the one-pass index
+// does not take: the line ends of the lines from p (the start of a line in
+// the block) that lie whole in the masks loaded with p's chunk, up to the
+// first line that is not plain (a line that holds a 0x1A or a CR other
+// than the one before its LF), into `batch` with the masks' commas; true
+// when nothing but plain lines lie up to the end of the loaded masks.
+// Loads the masks from p's chunk when masks[] does not hold it and the two
+// chunks after it.
+bool IndexLineEnds(BlockClasses& bc, const char* p, LineBatch& batch);
 
 // Whether the lines from `from` (in the batch's first chunk) to the end of
 // the last line indexed, `crLfs` of which end in CR LF, are all plain.

@@ -108,11 +108,6 @@ inline std::uint64_t ClassBits(const ChunkMasks& m) {
          ((kSet & kClassEof) ? m.eof : 0) | ((kSet & kClassComma) ? m.comma : 0);
 }
 
-// ---------------------------------------------------------------------------
-// The bit helpers that may use the processor's own instructions: each in
-// plain C++ too, and chosen by the code that calls it, which is compiled
-// for them (the processors' policies, runtime/processors/).
-
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 // As SelectBitByBytes, by the processor's deposit instruction: only in code
 // compiled for it and run where it is fast (runtime/processors/policies.h).
@@ -124,52 +119,6 @@ __attribute__((target("bmi,bmi2"))) inline unsigned SelectBitDeposit(std::uint64
   return static_cast<unsigned>(_tzcnt_u64(_pdep_u64(one, m)));
 }
 #endif
-
-// The lowest set bit's position, 64 for 0. With kHardware, the
-// processor's trailing-zero count, which gives 64 for 0 by itself.
-template <bool kHardware = false>
-[[gnu::always_inline]] inline std::uint64_t LowestBitOr64(std::uint64_t m) {
-#if defined(__GNUC__) && defined(__x86_64__)
-  if constexpr (kHardware) return __builtin_ia32_tzcnt_u64(m);
-#endif
-  return m != 0 ? LowestBit(m) : 64u;
-}
-
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-// The processor's bit deposit: the bits of `bits` put, lowest first, on the
-// set bits of m. Only where SelectBitDeposit may run.
-__attribute__((target("bmi,bmi2"))) inline std::uint64_t DepositBits(std::uint64_t bits,
-                                                                   std::uint64_t m) {
-  return _pdep_u64(bits, m);
-}
-#endif
-
-#if defined(__GNUC__) && defined(__x86_64__)
-// Bit k of the result: the parity of bits 0 to k of m, by one carry-less
-// multiply by all ones: only in code compiled for it (see
-// runtime/processors/target.h).
-__attribute__((target("sse2,pclmul"))) inline std::uint64_t PrefixParityMultiply(std::uint64_t m) {
-  const __m128i r =
-      _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(m)), _mm_set1_epi8(-1), 0);
-  return static_cast<std::uint64_t>(_mm_cvtsi128_si64(r));
-}
-#endif
-
-// Bit k of the result: the parity of bits 0 to k of m (a prefix XOR). With
-// kHardware, one carry-less multiply; otherwise six shifts.
-template <bool kHardware = false>
-[[gnu::always_inline]] inline std::uint64_t PrefixParity(std::uint64_t m) {
-#if defined(__GNUC__) && defined(__x86_64__)
-  if constexpr (kHardware) return PrefixParityMultiply(m);
-#endif
-  m ^= m << 1;
-  m ^= m << 2;
-  m ^= m << 4;
-  m ^= m << 8;
-  m ^= m << 16;
-  m ^= m << 32;
-  return m;
-}
 
 }  // namespace rt
 

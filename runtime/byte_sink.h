@@ -6,6 +6,7 @@
 #ifndef ROWPLUCK_RUNTIME_BYTE_SINK_H
 #define ROWPLUCK_RUNTIME_BYTE_SINK_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -59,9 +60,6 @@ void SinkPutRun(ByteSink& sink, char* data, std::size_t size, std::size_t front)
 // moved past the run are not counted and are overwritten later.
 
 inline constexpr std::size_t kShortCopy = 128;
-// The longest window that moves with its line end in one short copy (see
-// PutLineEnd).
-inline constexpr std::size_t kShortLine = kShortCopy - 4;
 
 // 32 and 64 bytes from `from` to `to`, as one and two 32-byte vector
 // moves where the code is compiled for them. The vector type is read and
@@ -108,13 +106,6 @@ inline void SinkPutLineEnd(ByteSink& sink) {
   if (n > 64) Copy64(at + 64, from + 64);
 }
 
-// Puts a window of n bytes (at most kShortLine) and its line end at `at`; returns
-// the end of the line written.
-[[gnu::always_inline]] inline char* PutShortLine(char* at, const char* from, std::size_t n) {
-  ShortCopy(at, from, n);
-  return PutLineEnd(at, n);
-}
-
 // Where the runs of one block of input go. A long run can be written
 // straight from the input block when its memory may be used (see
 // SinkPutRun).
@@ -125,13 +116,20 @@ struct BlockOutput {
   char* writable;     // the same bytes, writable; null when they are not
   std::size_t front;  // free bytes in front of `writable`
 
-  // The last place in the buffer a short copy may go to, and the last
-  // place in the block it may come from; null when there is none.
-  char* LastShortTo() const {
-    return sink.capacity >= kShortCopy ? sink.buffer + (sink.capacity - kShortCopy) : nullptr;
+  // The room of short copies, which read up to kShortCopy bytes from a
+  // window's start and write as many from where it goes: the bytes from p
+  // in the block, and from `at` in the buffer, that windows may lie in.
+  std::ptrdiff_t ShortReadRoom(const char* p) const {
+    return std::max<std::ptrdiff_t>(end - p - static_cast<std::ptrdiff_t>(kShortCopy), 0);
   }
-  const char* LastShortFrom() const {
-    return static_cast<std::size_t>(end - begin) >= kShortCopy ? end - kShortCopy : nullptr;
+  std::ptrdiff_t ShortWriteRoom(const char* at) const {
+    return std::max<std::ptrdiff_t>(sink.buffer + sink.capacity - at - static_cast<std::ptrdiff_t>(kShortCopy), 0);
+  }
+  // How far the lines from p, the start of a line, may be cut with short
+  // copies, read before they are known, while the buffer is filled up to
+  // `at`: a line's window and line end take at most twice its bytes.
+  const char* ShortCutLimit(const char* p, const char* at) const {
+    return p + std::min(ShortReadRoom(p), ShortWriteRoom(at) / 2);
   }
   bool ShortFits(const char* from) const {
     return sink.capacity - sink.used >= kShortCopy && end - from >= static_cast<std::ptrdiff_t>(kShortCopy);
@@ -152,28 +150,7 @@ struct BlockOutput {
     const std::size_t at = static_cast<std::size_t>(p - begin);
     SinkPutRun(sink, writable + at, n, front + at);
   }
-
-  // Puts the window [p, q) and its line end: a line as it is written.
-  void PutLine(const char* p, const char* q) {
-    const std::size_t n = static_cast<std::size_t>(q - p);
-    if (n <= kShortLine && ShortFits(p)) {
-      sink.used = static_cast<std::size_t>(PutShortLine(sink.buffer + sink.used, p, n) - sink.buffer);
-      return;
-    }
-    Put(p, q);
-    SinkPutLineEnd(sink);
-  }
 };
-
-// As PutLine, for a writer that keeps the buffer's fill in `at` while it
-// puts many lines: the sink takes up the fill, puts the line, and returns
-// the new fill. For the lines that do not move as one short copy.
-[[gnu::noinline]] inline char* PutLineAt(BlockOutput& out, char* at, const char* from,
-                                         std::size_t n) {
-  out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
-  out.PutLine(from, from + n);
-  return out.sink.buffer + out.sink.used;
-}
 
 }  // namespace rt
 

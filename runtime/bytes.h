@@ -101,12 +101,9 @@ inline unsigned NthBit(std::uint64_t m, std::int64_t n) {
   return SelectBitByBytes(m, static_cast<std::uint64_t>(n - 1), 64);
 }
 
-// The number of set bits of m. With kHardware, the processor's own
-// instruction: only for code compiled for it and run where the processor
-// has it (see runtime/processors/target.h); otherwise a few shifts and adds.
-template <bool kHardware = false>
+// The number of set bits of m, by a few shifts and adds (the processors'
+// policies count with their own instruction where they have one).
 inline unsigned CountBits(std::uint64_t x) {
-  if (kHardware) return static_cast<unsigned>(__builtin_popcountll(x));
   x = x - ((x >> 1) & 0x5555555555555555ULL);
   x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
   x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;

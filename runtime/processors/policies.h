@@ -91,9 +91,13 @@ struct Portable {
   static unsigned Count(std::uint64_t m) { return CountBits(m); }
   // The k-th set bit of m (k from 0), 64 when m holds k or fewer.
   static unsigned Select(std::uint64_t m, std::uint64_t k) { return SelectBitByBytes(m, k, Count(m)); }
-  static std::uint64_t LowestOr64(std::uint64_t m) { return LowestBitOr64(m); }
-  // Bit k: the parity of bits 0 to k of m.
-  static std::uint64_t PrefixXor(std::uint64_t m) { return PrefixParity(m); }
+  // The lowest set bit's position, 64 for 0.
+  static std::uint64_t LowestOr64(std::uint64_t m) { return m != 0 ? LowestBit(m) : 64u; }
+  // Bit k: the parity of bits 0 to k of m, by six shifts.
+  static std::uint64_t PrefixXor(std::uint64_t m) {
+    for (unsigned shift = 1; shift < 64; shift *= 2) m ^= m << shift;
+    return m;
+  }
   static std::uint64_t Deposit(std::uint64_t bits, std::uint64_t m) {
     return DepositBySelects<Portable>(bits, m);
   }
@@ -230,21 +234,26 @@ struct Avx2 {
     const __m256i lone = _mm256_or_si256(lo, hi);
     return !_mm256_testz_si256(lone, lone);
   }
-#endif
-  static unsigned Count(std::uint64_t m) { return CountBits<true>(m); }
+  static unsigned Count(std::uint64_t m) { return static_cast<unsigned>(__builtin_popcountll(m)); }
   static unsigned Select(std::uint64_t m, std::uint64_t k) { return SelectBitByBytes(m, k, Count(m)); }
-  static std::uint64_t LowestOr64(std::uint64_t m) { return LowestBitOr64<true>(m); }
-  static std::uint64_t PrefixXor(std::uint64_t m) { return PrefixParity<true>(m); }
+  // The trailing-zero count gives 64 for 0 by itself.
+  static std::uint64_t LowestOr64(std::uint64_t m) { return _tzcnt_u64(m); }
+  // One carry-less multiply by all ones.
+  static std::uint64_t PrefixXor(std::uint64_t m) {
+    const __m128i r = _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(m)), _mm_set1_epi8(-1), 0);
+    return static_cast<std::uint64_t>(_mm_cvtsi128_si64(r));
+  }
   static std::uint64_t Deposit(std::uint64_t bits, std::uint64_t m) {
     return DepositBySelects<Avx2>(bits, m);
   }
+#endif
 };
 
 #if defined(ROWPLUCK_HAVE_AVX2)
 // Selects and deposits by the processor's bit deposit, where it is fast.
 struct Avx2Deposit : Avx2 {
   static unsigned Select(std::uint64_t m, std::uint64_t k) { return SelectBitDeposit(m, k); }
-  static std::uint64_t Deposit(std::uint64_t bits, std::uint64_t m) { return DepositBits(bits, m); }
+  static std::uint64_t Deposit(std::uint64_t bits, std::uint64_t m) { return _pdep_u64(bits, m); }
 };
 #endif
 

@@ -268,6 +268,11 @@ TEST(ByteClasses, LineIndexHoldsEveryPlainLineEndUpToTheFirstLineThatIsNot) {
   std::string manyThenCr = many;
   manyThenCr[200 * 72 + 5] = '\r';  // line 201 holds a CR of its own
   const std::vector<std::size_t> first200(manyEnds.begin(), manyEnds.begin() + 200);
+  std::string commas;  // over more chunks than the masks load at a time
+  for (std::size_t i = 0; i < 700; ++i) commas += std::string(i % 7, ',') + "ab,c" + std::string(i % 5, 'x') + ",\r\n";
+  std::vector<std::size_t> commaEnds;
+  for (std::size_t i = 0; i < commas.size(); ++i)
+    if (commas[i] == '\n') commaEnds.push_back(i);
   std::vector<std::size_t> dense;
   for (std::size_t i = 0; i < 300; ++i) dense.push_back(i);
   const std::vector<IndexCase> kCases = {
@@ -299,6 +304,7 @@ TEST(ByteClasses, LineIndexHoldsEveryPlainLineEndUpToTheFirstLineThatIsNot) {
        .ends = dense,
        .plainToEnd = true},
       {.name = "many lines over many chunks", .input = many, .ends = manyEnds, .plainToEnd = true},
+      {.name = "lines with commas over many chunks", .input = commas, .ends = commaEnds, .plainToEnd = true},
       {.name = "many lines, a stray cr late",
        .input = manyThenCr,
        .ends = first200,
@@ -311,18 +317,23 @@ TEST(ByteClasses, LineIndexHoldsEveryPlainLineEndUpToTheFirstLineThatIsNot) {
       rt::BlockClasses bc;
       rt::InitBlockClasses(bc, begin, begin + c.input.size(), true);
       std::vector<std::size_t> ends;
-      rt::LineEndIndex index;
+      auto batch = std::make_unique<rt::LineBatch>();
       const char* p = begin + c.start;
       bool plain = true;
       while (plain) {
-        rt::IndexLineEnds(bc, p, index);
-        for (std::size_t k = 0; k < index.count; ++k) {
-          const char* lf = index.base + index.at[k];
+        plain = rt::IndexLineEnds(bc, p, *batch);
+        // The commas of the lines indexed come with them.
+        const char* const last = batch->lines.count > 0 ? batch->base + batch->at[batch->lines.count - 1] : p;
+        for (const char* b = p; b < last; ++b) {
+          const std::size_t at = static_cast<std::size_t>(b - batch->base);
+          ASSERT_EQ((batch->comma[at / 64] >> (at % 64)) & 1, std::uint64_t{*b == ','}) << "byte " << b - begin;
+        }
+        for (std::size_t k = 0; k < batch->lines.count; ++k) {
+          const char* lf = batch->base + batch->at[k];
           ends.push_back(static_cast<std::size_t>(lf - begin));
           p = lf + 1;
         }
-        plain = index.plainToEnd;
-        if (index.count == 0) break;
+        if (batch->lines.count == 0) break;
       }
       EXPECT_EQ(ends, c.ends);
       EXPECT_EQ(plain, c.plainToEnd);
