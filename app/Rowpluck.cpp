@@ -36,6 +36,7 @@ constexpr int kMaxArgs = 6;
 constexpr std::size_t kInputBlock = 256 * 1024;
 constexpr std::size_t kOutputBlock = 256 * 1024;
 static_assert(kOutputBlock % rt::kWriteBlock == 0, "output is written in whole blocks");
+static_assert(kOutputBlock >= app::kLeastQuotedBuffer, "the mark waits in the buffer");
 // Free room in front of the input block: what the output buffer holds is
 // moved there, so that it leaves in one write with a long run of input
 // bytes that follows it unchanged.

@@ -280,6 +280,8 @@ const char* ExtractCore(Extractor& ex, const char* p, const char* end, BlockOutp
 // back at the end when no record follows them.
 constexpr char kMark[] = {'\xEF', '\xBB', '\xBF'};
 constexpr int kMarkSize = 3;
+static_assert(static_cast<std::size_t>(kMarkSize) <= kLeastQuotedBuffer,
+              "the mark waits in the output's buffer");
 
 // The start of the input is not the mark: the `count` bytes held back as
 // its first ones are read as the input's first bytes.
@@ -346,8 +348,10 @@ void FinishExtraction(Extractor& ex, rt::ByteSink& out) {
   // would have closed it) lies in the last record begun.
   if (ex.quoted && !ex.quoteEnding) ex.state->OpenQuoteRecord = ex.state->InputCount;
   // Nothing but the mark was put: it stays in the buffer still, as the
-  // buffer is written out only when full.
-  if (ex.markFound && ex.state->OutputCount == 0) out.used -= kMarkSize;
+  // buffer is written out only when full and holds the mark. A buffer too
+  // small for it has written it out already; the count of bytes held must
+  // not then run below nothing.
+  if (ex.markFound && ex.state->OutputCount == 0 && out.used >= kMarkSize) out.used -= kMarkSize;
 }
 
 void RunExtraction(rt::InputFile& input, rt::OutputFile& output, RunState& state) {

@@ -38,6 +38,12 @@ struct Extractor {
   int markHeld = 0;          // bytes of the mark read and held back so far
 };
 
+// With quoted items the UTF-8 mark waits in the output's buffer until a
+// record follows it or the input ends, when it is taken back: the buffer
+// must hold at least these bytes, or the mark would be written out before
+// it is known to belong there.
+inline constexpr std::size_t kLeastQuotedBuffer = 3;
+
 void BeginExtraction(Extractor& ex, RunState& state);
 
 // Takes input bytes from [begin, end) and returns where it stopped: at

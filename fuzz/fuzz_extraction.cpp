@@ -6,8 +6,9 @@
 // Input layout:
 //   byte 0..3  SkipLines, SkipItems, OutputLines, OutputItems (see Setting)
 //   byte 4     read-only blocks: low 3 bits the largest block, the rest a seed
-//   byte 5     low 7 bits the output buffer size for read-only blocks; the
-//              high bit set: quoted items (QuoteItems 1)
+//   byte 5     low 7 bits the output buffer size for read-only blocks (with
+//              quoted items at least the mark's 3 bytes); the high bit set:
+//              quoted items (QuoteItems 1)
 //   byte 6     writable blocks (see WritablePlan): headroom, output buffer,
 //              largest block, and how often the input is repeated (up to
 //              256 KiB in all)
@@ -31,6 +32,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/extraction.h"
 #include "tests/cases/extraction_cases.h"
 #include "tests/cases/extraction_driver.h"
 #include "tests/cases/extraction_model.h"
@@ -126,7 +128,10 @@ void CheckRun(const drive::Run& run, const model::ExtractionResult& want,
 void CheckReadOnly(std::string_view input, const model::ExtractionSettings& settings,
                    const model::ExtractionResult& want, std::uint8_t planByte,
                    std::uint8_t capacityByte) {
-  const std::size_t capacity = ReadOnlyCapacity(capacityByte);
+  // With quoted items the buffer holds at least the UTF-8 mark, as the
+  // engine asks.
+  const std::size_t capacity = std::max(ReadOnlyCapacity(capacityByte),
+                                        settings.QuoteItems != 0 ? app::kLeastQuotedBuffer : 1);
   const drive::Run run = drive::Extract(input, settings, drive::Layout{capacity},
                                         ReadOnlyBlocks(planByte, input.size()));
   CheckRun(run, want, settings,

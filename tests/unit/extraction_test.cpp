@@ -96,6 +96,22 @@ TEST(Extraction, EveryBlockSizeGivesTheSameResult) {
   });
 }
 
+// With quoted items the UTF-8 mark waits in the output's buffer until a
+// record follows it: the least buffer the engine asks for holds it back,
+// and a file whose window writes nothing stays empty.
+TEST(Extraction, TheLeastQuotedBufferHoldsTheMarkBack) {
+  ForEachClassifier([](rt::Classifier) {
+    for (const ExtractionCase& c : Cases()) {
+      if (c.settings.QuoteItems == 0) continue;
+      for (std::size_t block : {std::size_t{1}, std::size_t{2}, std::size_t{4}, c.input.size()}) {
+        SCOPED_TRACE(std::string(c.name) + " block " + std::to_string(block));
+        ExpectRun(drive::Extract(c.input, c.settings, drive::Layout{app::kLeastQuotedBuffer}, block),
+                  c.output, c.counts);
+      }
+    }
+  });
+}
+
 // Runs written straight from the input, the buffered bytes moved into the
 // free memory in front of them: the file must hold the same bytes, in
 // whole 128-byte blocks until the close, whatever the headroom, the buffer
