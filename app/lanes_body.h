@@ -456,6 +456,13 @@ template <typename P>
   while (k < stop && batch.at[k] < line) ++k;  // the ends of lines before p, in p's chunk
   const std::int64_t count = static_cast<std::int64_t>(stop - k);
   if (count == 0 || count > room) return 0;
+  // Lines among which stage one found no CR and no 0x1A are plain before
+  // they are cut; the others are known plain only after, from the count of
+  // their CR LF ends.
+  if (batch.lines.specials == 0) {
+    written += CutLinesFrom<P, CrLfs::Uncounted>(batch, k, stop, p, at, skipItems, lastComma).written;
+    return count;
+  }
   const char* const from = p;
   char* const to = at;
   const CutLines cut = CutLinesFrom<P, CrLfs::Counted>(batch, k, stop, p, at, skipItems, lastComma);
