@@ -483,8 +483,9 @@ template <typename P>
 //
 // Plain lines are taken a line batch at a time (see CutBatchLines):
 // their ends and commas found in one pass over their bytes, each line cut
-// on its own, and only then known to be plain, from the count of their CRs
-// and 0x1As. Where they are not, or a window would pass the line limit or
+// on its own. A batch with no CR and no 0x1A among its lines is plain
+// before it is cut; one with CRs is known plain only after, when each of
+// its CRs and 0x1As is the CR of a CR LF end. Where they are not, or a window would pass the line limit or
 // the short copies' room, the lines go by the index of the block's masks,
 // up to the first line that is not plain: those whose short copies have
 // room as plain lines are cut, the others one at a time.
