@@ -149,8 +149,14 @@ template <typename P, typename CommasFrom>
 struct CutLines {
   char* at;              // the buffer's fill after them
   std::int64_t written;  // lines with bytes in their windows
-  std::uint64_t crLfs;   // lines that end in CR LF
+  std::uint64_t crLfs;   // lines that end in CR LF, where counted
 };
+
+// Whether a cut counts the lines that end in CR LF: only lines not yet
+// known to be plain need the count, to be known so after the cut (see
+// rt::PlainLines); lines from the masks' index and quoted records are known
+// plain before.
+enum class CrLfs { Counted, Uncounted };
 
 // The commas that a window's edges are, as the fast loops read them.
 struct WindowCommas {
@@ -197,7 +203,7 @@ enum class WindowEnd { LineEnd, AtComma };
 // each one select over the 64 comma bits from there; the buffer's fill
 // moves on by the window's size and 2. The loops call nothing, so that
 // their values stay in registers.
-template <typename P, WindowStart kStart, WindowEnd kEnd>
+template <typename P, CrLfs kCrLfs, WindowStart kStart, WindowEnd kEnd>
 [[gnu::always_inline]] inline void CutFastLines(const rt::LineBatch& batch, CutPlace& place,
                                                 const WindowCommas& c) {
   const char* const base = batch.base;
@@ -243,7 +249,8 @@ template <typename P, WindowStart kStart, WindowEnd kEnd>
           break;
         rt::Copy64(at, base + line + from);
         at = rt::PutLineEnd(at, size);
-        crLfs += base[lf - 1] == rt::kCr;  // the line has a byte: to < length
+        // The line has a byte: to < length.
+        if constexpr (kCrLfs == CrLfs::Counted) crLfs += base[lf - 1] == rt::kCr;
         line = lf + 1;
       }
       // A line whose window starts in the 64 bits from the line's start
@@ -262,7 +269,7 @@ template <typename P, WindowStart kStart, WindowEnd kEnd>
         if (atLast == 0 || size == 0 || from + size >= lf) break;
         rt::Copy64(at, base + from);
         at = rt::PutLineEnd(at, size);
-        crLfs += base[lf - 1] == rt::kCr;
+        if constexpr (kCrLfs == CrLfs::Counted) crLfs += base[lf - 1] == rt::kCr;
         line = lf + 1;
         ++end;
       } else {
@@ -294,7 +301,7 @@ template <typename P, WindowStart kStart, WindowEnd kEnd>
       else
         rt::ShortCopy(at, src, size);
       at = rt::PutLineEnd(at, size);
-      crLfs += crLf;
+      if constexpr (kCrLfs == CrLfs::Counted) crLfs += crLf;
       line = lf + 1;
     }
   }
@@ -307,17 +314,17 @@ template <typename P, WindowStart kStart, WindowEnd kEnd>
 
 // The fast loops, in a function of their own so that their values stay in
 // registers.
-template <typename P>
+template <typename P, CrLfs kCrLfs>
 [[gnu::noinline]] void CutFastLinesWith(const rt::LineBatch& batch, CutPlace& place,
                                         const WindowCommas& c) {
   if (c.lastComma > 0) {
     if (c.skipItems > 0)
-      return CutFastLines<P, WindowStart::AfterComma, WindowEnd::AtComma>(batch, place, c);
-    return CutFastLines<P, WindowStart::LineStart, WindowEnd::AtComma>(batch, place, c);
+      return CutFastLines<P, kCrLfs, WindowStart::AfterComma, WindowEnd::AtComma>(batch, place, c);
+    return CutFastLines<P, kCrLfs, WindowStart::LineStart, WindowEnd::AtComma>(batch, place, c);
   }
   if (c.skipItems > 0)
-    return CutFastLines<P, WindowStart::AfterComma, WindowEnd::LineEnd>(batch, place, c);
-  return CutFastLines<P, WindowStart::LineStart, WindowEnd::LineEnd>(batch, place, c);
+    return CutFastLines<P, kCrLfs, WindowStart::AfterComma, WindowEnd::LineEnd>(batch, place, c);
+  return CutFastLines<P, kCrLfs, WindowStart::LineStart, WindowEnd::LineEnd>(batch, place, c);
 }
 
 // A line's item window: [from, to) from the line's start, and whether the
@@ -350,7 +357,7 @@ template <typename P>
 // Cuts and writes the lines k to the last of a line batch, the first
 // starting at byte `line` of it, and returns what they came to: the fast
 // loops, and between their runs the lines they leave, one at a time.
-template <typename P>
+template <typename P, CrLfs kCrLfs>
 [[gnu::always_inline]] inline CutLines CutBatchLines(const rt::LineBatch& batch, std::size_t k,
                                                       std::uint32_t line, char* at,
                                                       std::uint64_t skipItems,
@@ -360,7 +367,7 @@ template <typename P>
   const WindowCommas c(skipItems, lastComma);
   CutPlace place{batch.at + k, line, {at, 0, 0}};
   for (;;) {
-    CutFastLinesWith<P>(batch, place, c);
+    CutFastLinesWith<P, kCrLfs>(batch, place, c);
     if (place.end == last) return place.cut;
     // A line whose window lies further on, runs to its end, or is longer.
     const std::uint32_t lf = *place.end;
@@ -374,7 +381,7 @@ template <typename P>
     char* const lineEnd = rt::PutLineEnd(cut.at, size);
     cut.at = size != 0 ? lineEnd : cut.at;
     cut.written += size != 0;
-    cut.crLfs += crLf;
+    if constexpr (kCrLfs == CrLfs::Counted) cut.crLfs += crLf;
     place.line = lf + 1;
     ++place.end;
   }
@@ -383,14 +390,14 @@ template <typename P>
 // Cuts the lines k to stop - 1 of the batch, the first starting at p
 // (the batch then ends with them), and moves p and the buffer's fill `at`
 // on.
-template <typename P>
+template <typename P, CrLfs kCrLfs>
 [[gnu::always_inline]] inline CutLines CutLinesFrom(rt::LineBatch& batch, std::size_t k,
                                                     std::size_t stop, const char*& p, char*& at,
                                                     std::uint64_t skipItems,
                                                     std::uint64_t lastComma) {
   batch.lines.count = stop;
-  const CutLines cut = CutBatchLines<P>(batch, k, static_cast<std::uint32_t>(p - batch.base), at,
-                                        skipItems, lastComma);
+  const CutLines cut = CutBatchLines<P, kCrLfs>(batch, k, static_cast<std::uint32_t>(p - batch.base),
+                                                at, skipItems, lastComma);
   at = cut.at;
   p = batch.base + batch.at[stop - 1] + 1;
   return cut;
@@ -449,9 +456,16 @@ template <typename P>
   while (k < stop && batch.at[k] < line) ++k;  // the ends of lines before p, in p's chunk
   const std::int64_t count = static_cast<std::int64_t>(stop - k);
   if (count == 0 || count > room) return 0;
+  // Lines among which stage one found no CR and no 0x1A are plain before
+  // they are cut; the others are known plain only after, from the count of
+  // their CR LF ends.
+  if (batch.lines.specials == 0) {
+    written += CutLinesFrom<P, CrLfs::Uncounted>(batch, k, stop, p, at, skipItems, lastComma).written;
+    return count;
+  }
   const char* const from = p;
   char* const to = at;
-  const CutLines cut = CutLinesFrom<P>(batch, k, stop, p, at, skipItems, lastComma);
+  const CutLines cut = CutLinesFrom<P, CrLfs::Counted>(batch, k, stop, p, at, skipItems, lastComma);
   if (!rt::PlainLines(batch, from, cut.crLfs)) {
     // What was written is dropped; these lines go by the masks.
     state.notPlainBefore = batch.end;
@@ -469,8 +483,9 @@ template <typename P>
 //
 // Plain lines are taken a line batch at a time (see CutBatchLines):
 // their ends and commas found in one pass over their bytes, each line cut
-// on its own, and only then known to be plain, from the count of their CRs
-// and 0x1As. Where they are not, or a window would pass the line limit or
+// on its own. A batch with no CR and no 0x1A among its lines is plain
+// before it is cut; one with CRs is known plain only after, when each of
+// its CRs and 0x1As is the CR of a CR LF end. Where they are not, or a window would pass the line limit or
 // the short copies' room, the lines go by the index of the block's masks,
 // up to the first line that is not plain: those whose short copies have
 // room as plain lines are cut, the others one at a time.
@@ -504,7 +519,8 @@ const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc, BlockCutState& s
     for (std::size_t k = 0; k < stop;) {
       const std::size_t fit = ShortCopiedLines(batch, k, stop, p, at, out);
       if (fit > k) {
-        written += CutLinesFrom<P>(batch, k, fit, p, at, skipItems, lastComma).written;
+        written +=
+            CutLinesFrom<P, CrLfs::Uncounted>(batch, k, fit, p, at, skipItems, lastComma).written;
         k = fit;
       } else {
         written += CutCheckedLine<P>(batch, k++, p, at, out, skipItems, lastComma);
@@ -568,7 +584,7 @@ const char* TakeQuotedRecordsWith(RunState& s, const char* p, BlockOutput& out) 
     if (fate == LineFate::Cut) {
       batch.base = p;
       batch.lines.count = static_cast<std::size_t>(n);
-      const CutLines cut = CutBatchLines<P>(batch, 0, 0, at, skipItems, lastComma);
+      const CutLines cut = CutBatchLines<P, CrLfs::Uncounted>(batch, 0, 0, at, skipItems, lastComma);
       out.sink.used = static_cast<std::size_t>(cut.at - out.sink.buffer);
       CountRecordedLines(s, n, cut.written);
     }

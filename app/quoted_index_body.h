@@ -36,17 +36,17 @@ struct RecordsIndexed {
 template <typename P>
 RecordsIndexed IndexQuotedRecords(const char* p, std::size_t chunks, std::uint32_t* at,
                                   std::uint64_t* comma) {
-  std::uint64_t inQuotes = 0;  // all ones: the chunk starts inside a quoted item
+  std::uint64_t outQuotes = ~std::uint64_t{0};  // all ones: the chunk starts outside quoted items
   std::uint64_t itemStart = 1;  // bit 0: the chunk's first byte starts an item
   std::uint32_t* out = at;
   for (std::size_t i = 0; i < chunks; ++i) {
     const char* const q = p + 64 * i;
     const typename P::Chunk v = P::Load(q);
     const std::uint64_t quote = P::Equal(v, '"');
-    // Bit k: an odd number of quotes up to byte k, the quote that opens
-    // included and the one that closes not.
-    const std::uint64_t inside = P::PrefixXor(quote) ^ inQuotes;
-    inQuotes = 0 - (inside >> 63);
+    // Bit k clear: an odd number of quotes up to byte k, the quote that
+    // opens included and the one that closes not.
+    const std::uint64_t outside = P::PrefixXor(quote) ^ outQuotes;
+    outQuotes = static_cast<std::uint64_t>(static_cast<std::int64_t>(outside) >> 63);
     const std::uint64_t lineFeeds = P::Equal(v, rt::kLf);
     const std::uint64_t commas = P::Equal(v, rt::kComma);
     // A quote that the parity opens may open an item after a comma or a
@@ -56,16 +56,16 @@ RecordsIndexed IndexQuotedRecords(const char* p, std::size_t chunks, std::uint32
     const std::uint64_t before = commas | lineFeeds | quote;
     const std::uint64_t mayOpen = (before << 1) | itemStart;
     itemStart = before >> 63;
-    const std::uint64_t lf = lineFeeds & ~inside;
-    std::uint64_t unfit = quote & inside & ~mayOpen;
+    const std::uint64_t lf = lineFeeds & outside;
+    std::uint64_t unfit = quote & ~(outside | mayOpen);
     // Most chunks hold no CR but those before a LF, and no 0x1A.
     if (P::HasLoneCrOrEof(v, q)) [[unlikely]] {
       const std::uint64_t lfAfter = (lineFeeds >> 1) | (std::uint64_t{q[64] == rt::kLf} << 63);
       // A CR inside a quoted item is a byte of the item.
-      unfit |= rt::NotPlainBytes(P::Equal(v, rt::kCr) & ~inside, P::Equal(v, rt::kEndOfText),
+      unfit |= rt::NotPlainBytes(P::Equal(v, rt::kCr) & outside, P::Equal(v, rt::kEndOfText),
                                  lfAfter);
     }
-    comma[i] = commas & ~inside;
+    comma[i] = commas & outside;
     const std::uint32_t base = static_cast<std::uint32_t>(64 * i);
     if (unfit != 0) {
       out = rt::processors::PutBitPositions<P>(out, base, lf & rt::BelowLowest(unfit));

@@ -93,9 +93,10 @@ inline const char* FindClassByte(BlockClasses& bc, const char* p) {
 // ---------------------------------------------------------------------------
 // The lines of a stretch of whole chunks, indexed in one pass over their
 // bytes (see rt::ChunkLines): stage one of cutting the item windows, whose lines are
-// then cut each on its own from the index and the comma masks. Whether the
-// lines are plain is known only after they are cut, from the count of CR
-// and 0x1A bytes (see PlainLines).
+// then cut each on its own from the index and the comma masks. Lines among
+// which no CR and no 0x1A is counted are plain as indexed; the others are
+// known plain only after they are cut, from the count of their CR LF ends
+// (see PlainLines).
 
 struct LineBatch {
   static constexpr std::size_t kChunks = kMaxIndexedChunks;
