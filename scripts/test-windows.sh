@@ -68,17 +68,18 @@ echo "=== vector moves"
 # Every aligned vector move must have been written as an unaligned one (see
 # CMakeLists.txt): the stack holds 16-byte alignment only.
 for exe in build/windows/Rowpluck.exe build/windows/tests/rowpluck_unit_tests.exe; do
-  aligned=$(x86_64-w64-mingw32-objdump -d "$exe" | grep -cE '\s(v?movdqa|v?movaps|v?movapd)\s' || true)
+  aligned=$(x86_64-w64-mingw32-objdump -d "$exe" | grep -cE '\s(v?movdqa(32|64)?|v?movaps|v?movapd)\s' || true)
   echo "$exe: $aligned aligned vector moves"
   [ "$aligned" = 0 ] || { echo "test-windows.sh: aligned vector moves in $exe" >&2; exit 1; }
 done
 
 echo "=== windows unit tests (under Wine)"
 # The byte classes are tested with every classifier the processor runs;
-# where it has AVX2, the tests must find that the AVX2 code runs.
+# where it has AVX2 or AVX-512, the tests must find that that code runs.
 if grep -qw avx2 /proc/cpuinfo; then export ROWPLUCK_REQUIRE_AVX2=1; fi
+if grep -qw avx512bw /proc/cpuinfo; then export ROWPLUCK_REQUIRE_AVX512=1; fi
 japanese ctest --preset windows
-japanese wine build/windows/tests/rowpluck_unit_tests.exe --gtest_filter='ByteClasses.Avx2*' </dev/null |
+japanese wine build/windows/tests/rowpluck_unit_tests.exe --gtest_filter='ByteClasses.VectorCode*' </dev/null |
   grep '^classifiers'
 
 echo "=== windows end-to-end tests (Rowpluck.exe under Wine)"

@@ -257,6 +257,55 @@ struct Avx2Deposit : Avx2 {
 };
 #endif
 
+#if defined(ROWPLUCK_HAVE_AVX512)
+// AVX-512 with its byte compares compares a whole chunk at once, straight
+// into a mask register: each class's mask is one compare and one move, and
+// the CR test's "next byte is no LF" is a compare made only where the CRs
+// are. Every processor that has it deposits fast.
+struct Avx512 : Avx2Deposit {
+  struct Chunk {
+    __m512i v;
+  };
+  [[gnu::always_inline]] static Chunk Load(const char* p) { return {_mm512_loadu_si512(p)}; }
+  [[gnu::always_inline]] static std::uint64_t Equal(const Chunk& c, char byte) {
+    return _mm512_cmpeq_epi8_mask(c.v, _mm512_set1_epi8(byte));
+  }
+  template <std::size_t n>
+  static std::uint64_t EqualAny(const Chunk& c, const char (&bytes)[n]) {
+    std::uint64_t m = 0;
+    for (char byte : bytes) m |= Equal(c, byte);
+    return m;
+  }
+  static void StoreEqual(const Chunk& c, char byte, std::uint64_t* to) { *to = Equal(c, byte); }
+  // The CR and 0x1A bytes, by the one shuffle of Avx2::MarkSpecials on
+  // each 16 bytes: the table holds 1 at byte 0, 0x1A at byte 10 and CR at
+  // byte 13.
+  static __mmask64 MarkSpecials(const Chunk& c) {
+    const __m512i table = _mm512_set4_epi32(kCr << 8, kEndOfText << 16, 0, 1);
+    return _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(table, c.v), c.v);
+  }
+  static std::uint64_t Specials(const Chunk& c) { return MarkSpecials(c); }
+  struct Tally {
+    Tally() : seen(_mm512_setzero_si512()) {}
+    __m512i seen;  // the specials of each byte lane
+    void Add(const Chunk& c) { seen = _mm512_mask_add_epi8(seen, MarkSpecials(c), seen, _mm512_set1_epi8(1)); }
+    std::uint64_t Total() const {
+      std::uint64_t sums[8];
+      _mm512_storeu_si512(sums, _mm512_sad_epu8(seen, _mm512_setzero_si512()));
+      std::uint64_t total = 0;
+      for (std::uint64_t sum : sums) total += sum;
+      return total;
+    }
+  };
+  [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& c, const char* p) {
+    const __m512i next = _mm512_loadu_si512(p + 1);
+    const __mmask64 cr = _mm512_cmpeq_epi8_mask(c.v, _mm512_set1_epi8(kCr));
+    const __mmask64 lone = _mm512_mask_cmpneq_epi8_mask(cr, next, _mm512_set1_epi8(kLf));
+    return (lone | _mm512_cmpeq_epi8_mask(c.v, _mm512_set1_epi8(kEndOfText))) != 0;
+  }
+};
+#endif
+
 }  // namespace
 }  // namespace rt::processors
 
