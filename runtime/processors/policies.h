@@ -24,6 +24,15 @@ std::uint64_t DepositBySelects(std::uint64_t bits, std::uint64_t m) {
   return placed;
 }
 
+// Bit k: byte k of the chunk is one of `bytes`, the masks of one compare
+// after another ORed: for the processors whose compares give masks.
+template <typename P, std::size_t n>
+std::uint64_t EqualAnyByMasks(const typename P::Chunk& c, const char (&bytes)[n]) {
+  std::uint64_t m = 0;
+  for (char byte : bytes) m |= P::Equal(c, byte);
+  return m;
+}
+
 // Writes base + the position of every set bit of m, lowest first, from
 // `out`, and returns the end of what it wrote. Each is the lowest bit
 // left, which is then cleared; a mask of the usual lines holds one or two,
@@ -72,9 +81,7 @@ struct Portable {
   // Bit k: byte k of the chunk is one of `bytes`.
   template <std::size_t n>
   static std::uint64_t EqualAny(const Chunk& v, const char (&bytes)[n]) {
-    std::uint64_t m = 0;
-    for (char c : bytes) m |= Equal(v, c);
-    return m;
+    return EqualAnyByMasks<Portable>(v, bytes);
   }
   // Equal's mask, stored at `to`.
   static void StoreEqual(const Chunk& v, char c, std::uint64_t* to) { *to = Equal(v, c); }
@@ -272,9 +279,7 @@ struct Avx512 : Avx2Deposit {
   }
   template <std::size_t n>
   static std::uint64_t EqualAny(const Chunk& c, const char (&bytes)[n]) {
-    std::uint64_t m = 0;
-    for (char byte : bytes) m |= Equal(c, byte);
-    return m;
+    return EqualAnyByMasks<Avx512>(c, bytes);
   }
   static void StoreEqual(const Chunk& c, char byte, std::uint64_t* to) { *to = Equal(c, byte); }
   // The CR and 0x1A bytes, by the one shuffle of Avx2::MarkSpecials on
