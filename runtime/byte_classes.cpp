@@ -136,10 +136,10 @@ bool ClassifierBuilt(Classifier c) {
 
 Classifier FastestClassifier() {
 #if defined(ROWPLUCK_HAVE_AVX512)
-  // AVX-512 took a third less processor time than AVX2 over quoted records
-  // on AMD's family 19h, and no more over plain lines. It has not been
-  // timed on Intel's processors, some of which lower their clock for
-  // 512-bit work: there AVX2 stays the choice.
+  // On AMD's family 19h the engine took 3 to 9% less time with AVX-512
+  // than with AVX2 and the deposit, on every window and data set timed
+  // (bench/engine_time.cpp). It has not been timed on Intel's processors,
+  // some of which lower their clock for 512-bit work: there AVX2 stays.
   if (CpuHasAvx512() && AmdFamily() >= 0x19) return Classifier::Avx512;
 #endif
 #if defined(ROWPLUCK_HAVE_AVX2)
