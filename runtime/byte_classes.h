@@ -5,14 +5,14 @@
 // in runtime/block_masks.h.
 //
 // The masks are worked out by the fastest code the processor runs
-// (AVX-512, AVX2, SSE2 or plain C++); all give the same bits. The choice also says how the
-// bits of the masks are counted and selected by the code that reads them:
-// by the processor's own instructions (bit count, lowest-bit clear, and
-// the bit deposit where it is fast) or by plain arithmetic. This module,
-// with the processors' policies and regions beside it (runtime/processors/),
-// is the only place that names the processor's instructions and asks which
-// of them it has: its users see masks, pointers, that choice, and the
-// means of compiling code for it. The short copies (runtime/byte_sink.h)
+// (AVX-512, AVX2, SSE2 or plain C++); all give the same bits. The choice
+// also says how the bits of the masks are counted and selected by the
+// code that reads them: by the processor's own instructions (bit count,
+// lowest-bit clear, and the bit deposit where it is fast) or by plain
+// arithmetic. This module, with the processors' policies and regions
+// beside it (runtime/processors/), is the only place that names the
+// processor's instructions and asks which of them it has: its users see
+// masks, pointers, that choice, and the means of compiling code for it. The short copies (runtime/byte_sink.h)
 // move the compiler's own vectors, which every target compiles.
 #ifndef ROWPLUCK_RUNTIME_BYTE_CLASSES_H
 #define ROWPLUCK_RUNTIME_BYTE_CLASSES_H
