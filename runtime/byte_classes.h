@@ -12,8 +12,9 @@
 // arithmetic. This module, with the processors' policies and regions
 // beside it (runtime/processors/), is the only place that names the
 // processor's instructions and asks which of them it has: its users see
-// masks, pointers, that choice, and the means of compiling code for it. The short copies (runtime/byte_sink.h)
-// move the compiler's own vectors, which every target compiles.
+// masks, pointers, that choice, and the means of compiling code for it.
+// The short copies (runtime/byte_sink.h) move the compiler's own vectors,
+// which every target compiles.
 #ifndef ROWPLUCK_RUNTIME_BYTE_CLASSES_H
 #define ROWPLUCK_RUNTIME_BYTE_CLASSES_H
 
