@@ -11,10 +11,11 @@ namespace app {
 const Lanes& LanesFor(rt::Classifier c) {
   // In the order of rt::Classifier; a classifier that is not built is
   // never asked for.
-#if defined(ROWPLUCK_HAVE_AVX2)
-  static const Lanes* const kByProcessor[] = {&kPortableLanes, &kSse2Lanes, &kAvx2Lanes, &kAvx2DepositLanes};
+#if defined(ROWPLUCK_HAVE_AVX512)
+  static const Lanes* const kByProcessor[] = {&kPortableLanes, &kSse2Lanes, &kAvx2Lanes, &kAvx2DepositLanes,
+                                              &kAvx512Lanes};
 #else
-  static const Lanes* const kByProcessor[] = {&kPortableLanes, &kPortableLanes, nullptr, nullptr};
+  static const Lanes* const kByProcessor[] = {&kPortableLanes, &kPortableLanes, nullptr, nullptr, nullptr};
 #endif
   return *kByProcessor[static_cast<std::size_t>(c)];
 }

@@ -22,7 +22,7 @@ struct Lanes {
   const char* (*takeQuotedRecords)(RunState& s, const char* p, rt::BlockOutput& out);
 };
 
-extern const Lanes kPortableLanes, kSse2Lanes, kAvx2Lanes, kAvx2DepositLanes;
+extern const Lanes kPortableLanes, kSse2Lanes, kAvx2Lanes, kAvx2DepositLanes, kAvx512Lanes;
 
 // The lanes of the processor that classifier `c` works for.
 const Lanes& LanesFor(rt::Classifier c);

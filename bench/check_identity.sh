@@ -28,8 +28,10 @@
 # Settings: MIXES=60 (how many plain mixes); QUOTED_MIXES=40 (how many
 # quoted ones); REF_COMMIT, QUOTED_REF_COMMIT (the references);
 # ROWPLUCK=path (the binary under test, see bench/lib.sh); LAUNCHER=command
-# (runs that binary, e.g. LAUNCHER=wine with
-# ROWPLUCK=build/windows/Rowpluck.exe inside a running Wine session).
+# (runs that binary, e.g. LAUNCHER="setarch x86_64 -R wine" with
+# ROWPLUCK=build/windows/Rowpluck.exe inside a running Wine session; see
+# scripts/test-windows.sh for why the address space's randomisation is
+# turned off).
 # The tools run in the C locale; the POSIX builds run in ja_JP.SJIS (by its
 # name, installed or not), whose messages are byte for byte those of the
 # Windows build.

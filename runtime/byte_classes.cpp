@@ -24,24 +24,44 @@ bool CpuHasAvx2() {
   return has;
 }
 
+// The family of a processor of AMD's design (and of the Hygon processors
+// made from it); 0 for any other.
+unsigned AmdFamily() {
+  static const unsigned family = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(0, &a, &b, &c, &d) == 0) return 0u;
+    const bool amd = (b == 0x68747541 && d == 0x69746e65 && c == 0x444d4163) ||  // "AuthenticAMD"
+                     (b == 0x6f677948 && d == 0x6e65476e && c == 0x656e6975);    // "HygonGenuine"
+    if (!amd || __get_cpuid(1, &a, &b, &c, &d) == 0) return 0u;
+    unsigned f = (a >> 8) & 0xF;
+    if (f == 0xF) f += (a >> 20) & 0xFF;
+    return f;
+  }();
+  return family;
+}
+
 // The bit deposit as well, and fast: processors of AMD's design before its
-// family 19h (and the Hygon processors made from it) run it as microcode,
-// tens of cycles and more, slower than selecting by bytes.
+// family 19h run it as microcode, tens of cycles and more, slower than
+// selecting by bytes.
 bool CpuDepositsFast() {
   static const bool fast = [] {
     __builtin_cpu_init();
     if (!CpuHasAvx2() || __builtin_cpu_supports("bmi2") == 0) return false;
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid(0, &a, &b, &c, &d) == 0) return false;
-    const bool amd = (b == 0x68747541 && d == 0x69746e65 && c == 0x444d4163) ||  // "AuthenticAMD"
-                     (b == 0x6f677948 && d == 0x6e65476e && c == 0x656e6975);    // "HygonGenuine"
-    if (!amd) return true;
-    if (__get_cpuid(1, &a, &b, &c, &d) == 0) return false;
-    unsigned family = (a >> 8) & 0xF;
-    if (family == 0xF) family += (a >> 20) & 0xFF;
-    return family >= 0x19;
+    return AmdFamily() == 0 || AmdFamily() >= 0x19;
   }();
   return fast;
+}
+
+// AVX-512's foundation and its byte compares, with the bit deposit fast.
+// (The compiler's test asks the system too, which must keep the mask and
+// 512-bit registers.)
+bool CpuHasAvx512() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return CpuDepositsFast() && __builtin_cpu_supports("avx512f") != 0 &&
+           __builtin_cpu_supports("avx512bw") != 0;
+  }();
+  return has;
 }
 #endif
 
@@ -67,6 +87,11 @@ const processors::Stage1& processors::Stage1For(Classifier c) {
 #else
       &kPortableStage1, &kPortableStage1,
 #endif
+#if defined(ROWPLUCK_HAVE_AVX512)
+      &kAvx512Stage1,
+#else
+      &kPortableStage1,
+#endif
   };
   return *kByProcessor[static_cast<std::size_t>(c)];
 }
@@ -77,6 +102,7 @@ const char* ClassifierName(Classifier c) {
     case Classifier::Sse2: return "SSE2";
     case Classifier::Avx2: return "AVX2";
     case Classifier::Avx2Deposit: return "AVX2+BMI2";
+    case Classifier::Avx512: return "AVX-512";
   }
   return "?";
 }
@@ -98,11 +124,24 @@ bool ClassifierBuilt(Classifier c) {
 #else
       return false;
 #endif
+    case Classifier::Avx512:
+#if defined(ROWPLUCK_HAVE_AVX512)
+      return true;
+#else
+      return false;
+#endif
   }
   return false;
 }
 
 Classifier FastestClassifier() {
+#if defined(ROWPLUCK_HAVE_AVX512)
+  // On AMD's family 19h the engine took 3 to 9% less time with AVX-512
+  // than with AVX2 and the deposit, on every window and data set timed
+  // (bench/engine_time.cpp). It has not been timed on Intel's processors,
+  // some of which lower their clock for 512-bit work: there AVX2 stays.
+  if (CpuHasAvx512() && AmdFamily() >= 0x19) return Classifier::Avx512;
+#endif
 #if defined(ROWPLUCK_HAVE_AVX2)
   if (CpuDepositsFast()) return Classifier::Avx2Deposit;
   if (CpuHasAvx2()) return Classifier::Avx2;
@@ -120,6 +159,9 @@ bool ClassifierRuns(Classifier c) {
   // Where the deposit is slow it still gives the same answers: tests run
   // this path wherever the processor has it at all.
   if (c == Classifier::Avx2Deposit) return CpuHasAvx2() && __builtin_cpu_supports("bmi2") != 0;
+#endif
+#if defined(ROWPLUCK_HAVE_AVX512)
+  if (c == Classifier::Avx512) return CpuHasAvx512();
 #endif
   return ClassifierBuilt(c);
 }

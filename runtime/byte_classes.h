@@ -4,16 +4,17 @@
 // runs. The masks of a whole block, and the line counts made over them, are
 // in runtime/block_masks.h.
 //
-// The masks are worked out by the fastest code the processor runs (AVX2,
-// SSE2 or plain C++); all give the same bits. The choice also says how the
-// bits of the masks are counted and selected by the code that reads them:
-// by the processor's own instructions (bit count, lowest-bit clear, and
-// the bit deposit where it is fast) or by plain arithmetic. This module,
-// with the processors' policies and regions beside it (runtime/processors/),
-// is the only place that names the processor's instructions and asks which
-// of them it has: its users see masks, pointers, that choice, and the
-// means of compiling code for it. The short copies (runtime/byte_sink.h)
-// move the compiler's own vectors, which every target compiles.
+// The masks are worked out by the fastest code the processor runs
+// (AVX-512, AVX2, SSE2 or plain C++); all give the same bits. The choice
+// also says how the bits of the masks are counted and selected by the
+// code that reads them: by the processor's own instructions (bit count,
+// lowest-bit clear, and the bit deposit where it is fast) or by plain
+// arithmetic. This module, with the processors' policies and regions
+// beside it (runtime/processors/), is the only place that names the
+// processor's instructions and asks which of them it has: its users see
+// masks, pointers, that choice, and the means of compiling code for it.
+// The short copies (runtime/byte_sink.h) move the compiler's own vectors,
+// which every target compiles.
 #ifndef ROWPLUCK_RUNTIME_BYTE_CLASSES_H
 #define ROWPLUCK_RUNTIME_BYTE_CLASSES_H
 
@@ -40,10 +41,11 @@ struct ChunkMasks {
 // Avx2Deposit classify alike; Avx2 selects the k-th bit of a mask by
 // counting the bits of its bytes, Avx2Deposit by the processor's bit
 // deposit, which is slow (microcoded) on some processors that have it, so
-// it is chosen only where it is fast.
-enum class Classifier { Portable, Sse2, Avx2, Avx2Deposit };
-inline constexpr Classifier kClassifiers[] = {Classifier::Portable, Classifier::Sse2,
-                                              Classifier::Avx2, Classifier::Avx2Deposit};
+// it is chosen only where it is fast. Avx512 compares whole chunks into
+// mask registers and deposits as Avx2Deposit does.
+enum class Classifier { Portable, Sse2, Avx2, Avx2Deposit, Avx512 };
+inline constexpr Classifier kClassifiers[] = {Classifier::Portable, Classifier::Sse2, Classifier::Avx2,
+                                              Classifier::Avx2Deposit, Classifier::Avx512};
 
 const char* ClassifierName(Classifier c);
 
@@ -131,6 +133,8 @@ __attribute__((target("bmi,bmi2"))) inline unsigned SelectBitDeposit(std::uint64
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && \
     !defined(ROWPLUCK_NO_AVX2)
 #define ROWPLUCK_HAVE_AVX2 1
+// The AVX-512 code comes with it, its vectors kept the same way.
+#define ROWPLUCK_HAVE_AVX512 1
 #endif
 
 #endif  // ROWPLUCK_RUNTIME_BYTE_CLASSES_H

@@ -61,6 +61,12 @@ wineserver -p </dev/null >/dev/null 2>&1
 # this shell keep their own.
 japanese() { env LOCPATH="$scratch" LC_ALL=ja_JP.UTF-8 "$@"; }
 western() { env LOCPATH="$scratch" LC_ALL=en_US.UTF-8 "$@"; }
+# Each start lays the address space out afresh; now and then (about one
+# start in four thousand on the machine this was measured on) Wine's first
+# mapping, the shared user data, meets something already placed there, and
+# Wine exits with code 1 before the program has run. Without the
+# randomisation every start has the layout of one that works.
+launcher="setarch $(uname -m) -R wine"
 japanese wine cmd /c exit </dev/null >/dev/null 2>&1  # warm-up: background services start here
 echo "wine session ready after $((SECONDS - start)) s"
 
@@ -68,21 +74,22 @@ echo "=== vector moves"
 # Every aligned vector move must have been written as an unaligned one (see
 # CMakeLists.txt): the stack holds 16-byte alignment only.
 for exe in build/windows/Rowpluck.exe build/windows/tests/rowpluck_unit_tests.exe; do
-  aligned=$(x86_64-w64-mingw32-objdump -d "$exe" | grep -cE '\s(v?movdqa|v?movaps|v?movapd)\s' || true)
+  aligned=$(x86_64-w64-mingw32-objdump -d "$exe" | grep -cE '\s(v?movdqa(32|64)?|v?movaps|v?movapd)\s' || true)
   echo "$exe: $aligned aligned vector moves"
   [ "$aligned" = 0 ] || { echo "test-windows.sh: aligned vector moves in $exe" >&2; exit 1; }
 done
 
 echo "=== windows unit tests (under Wine)"
 # The byte classes are tested with every classifier the processor runs;
-# where it has AVX2, the tests must find that the AVX2 code runs.
+# where it has AVX2 or AVX-512, the tests must find that that code runs.
 if grep -qw avx2 /proc/cpuinfo; then export ROWPLUCK_REQUIRE_AVX2=1; fi
+if grep -qw avx512bw /proc/cpuinfo; then export ROWPLUCK_REQUIRE_AVX512=1; fi
 japanese ctest --preset windows
-japanese wine build/windows/tests/rowpluck_unit_tests.exe --gtest_filter='ByteClasses.Avx2*' </dev/null |
+japanese $launcher build/windows/tests/rowpluck_unit_tests.exe --gtest_filter='ByteClasses.VectorCode*' </dev/null |
   grep '^classifiers'
 
 echo "=== windows end-to-end tests (Rowpluck.exe under Wine)"
-ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
+ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER="$launcher" ROWPLUCK_TARGET=windows \
 ROWPLUCK_FAULTY_EXE=$root/build/windows/tests/Rowpluck-faults.exe \
 ROWPLUCK_START_WITHOUT_STDOUT=$root/build/windows/tests/start-without-stdout.exe \
 ROWPLUCK_PIPE_FEEDER=$root/build/windows/tests/pipe-feeder.exe \
@@ -91,7 +98,7 @@ ROWPLUCK_PIPE_FEEDER=$root/build/windows/tests/pipe-feeder.exe \
 echo "=== windows end-to-end tests in code page 1252 (Rowpluck.exe under Wine)"
 # File names follow the ANSI code page: é (0xE9, a lead byte of code page
 # 932) is a character of its own here.
-ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
+ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER="$launcher" ROWPLUCK_TARGET=windows \
 ROWPLUCK_CODEPAGE=1252 \
   western build/release/tests/rowpluck_e2e_tests --gtest_brief=1 --gtest_filter='*WindowsCodePage.*'
 
@@ -99,7 +106,7 @@ ROWPLUCK_CODEPAGE=1252 \
 echo "=== windows names in code page 1252 (Rowpluck.exe under Wine)"
 # Names the ANSI code page cannot hold reach their files in either code
 # page; the table above ran the code page 932 rows with the whole suite.
-ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER=wine ROWPLUCK_TARGET=windows \
+ROWPLUCK_EXE=$root/build/windows/Rowpluck.exe ROWPLUCK_LAUNCHER="$launcher" ROWPLUCK_TARGET=windows \
 ROWPLUCK_CODEPAGE=1252 \
   western build/release/tests/rowpluck_e2e_tests --gtest_brief=1 \
   --gtest_filter='*WindowsNames.*'

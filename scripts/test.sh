@@ -12,8 +12,10 @@ cd "$(dirname "$0")/.."
 
 ./scripts/check-includes.sh
 
-# The byte-class tests must find the AVX2 code running where the processor has it.
+# The byte-class tests must find the AVX2 and AVX-512 code running where
+# the processor has it.
 if grep -qw avx2 /proc/cpuinfo 2>/dev/null; then export ROWPLUCK_REQUIRE_AVX2=1; fi
+if grep -qw avx512bw /proc/cpuinfo 2>/dev/null; then export ROWPLUCK_REQUIRE_AVX512=1; fi
 for preset in release debug; do
   echo "=== $preset build"
   cmake --preset "$preset" -DROWPLUCK_TESTS=ON >/dev/null

@@ -24,6 +24,15 @@ std::uint64_t DepositBySelects(std::uint64_t bits, std::uint64_t m) {
   return placed;
 }
 
+// Bit k: byte k of the chunk is one of `bytes`, the masks of one compare
+// after another ORed: for the processors whose compares give masks.
+template <typename P, std::size_t n>
+std::uint64_t EqualAnyByMasks(const typename P::Chunk& c, const char (&bytes)[n]) {
+  std::uint64_t m = 0;
+  for (char byte : bytes) m |= P::Equal(c, byte);
+  return m;
+}
+
 // Writes base + the position of every set bit of m, lowest first, from
 // `out`, and returns the end of what it wrote. Each is the lowest bit
 // left, which is then cleared; a mask of the usual lines holds one or two,
@@ -72,9 +81,7 @@ struct Portable {
   // Bit k: byte k of the chunk is one of `bytes`.
   template <std::size_t n>
   static std::uint64_t EqualAny(const Chunk& v, const char (&bytes)[n]) {
-    std::uint64_t m = 0;
-    for (char c : bytes) m |= Equal(v, c);
-    return m;
+    return EqualAnyByMasks<Portable>(v, bytes);
   }
   // Equal's mask, stored at `to`.
   static void StoreEqual(const Chunk& v, char c, std::uint64_t* to) { *to = Equal(v, c); }
@@ -254,6 +261,53 @@ struct Avx2 {
 struct Avx2Deposit : Avx2 {
   static unsigned Select(std::uint64_t m, std::uint64_t k) { return SelectBitDeposit(m, k); }
   static std::uint64_t Deposit(std::uint64_t bits, std::uint64_t m) { return _pdep_u64(bits, m); }
+};
+#endif
+
+#if defined(ROWPLUCK_HAVE_AVX512)
+// AVX-512 with its byte compares compares a whole chunk at once, straight
+// into a mask register: each class's mask is one compare and one move, and
+// the CR test's "next byte is no LF" is a compare made only where the CRs
+// are. Every processor that has it deposits fast.
+struct Avx512 : Avx2Deposit {
+  struct Chunk {
+    __m512i v;
+  };
+  [[gnu::always_inline]] static Chunk Load(const char* p) { return {_mm512_loadu_si512(p)}; }
+  [[gnu::always_inline]] static std::uint64_t Equal(const Chunk& c, char byte) {
+    return _mm512_cmpeq_epi8_mask(c.v, _mm512_set1_epi8(byte));
+  }
+  template <std::size_t n>
+  static std::uint64_t EqualAny(const Chunk& c, const char (&bytes)[n]) {
+    return EqualAnyByMasks<Avx512>(c, bytes);
+  }
+  static void StoreEqual(const Chunk& c, char byte, std::uint64_t* to) { *to = Equal(c, byte); }
+  // The CR and 0x1A bytes, by the one shuffle of Avx2::MarkSpecials on
+  // each 16 bytes: the table holds 1 at byte 0, 0x1A at byte 10 and CR at
+  // byte 13.
+  static __mmask64 MarkSpecials(const Chunk& c) {
+    const __m512i table = _mm512_set4_epi32(kCr << 8, kEndOfText << 16, 0, 1);
+    return _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(table, c.v), c.v);
+  }
+  static std::uint64_t Specials(const Chunk& c) { return MarkSpecials(c); }
+  struct Tally {
+    Tally() : seen(_mm512_setzero_si512()) {}
+    __m512i seen;  // the specials of each byte lane
+    void Add(const Chunk& c) { seen = _mm512_mask_add_epi8(seen, MarkSpecials(c), seen, _mm512_set1_epi8(1)); }
+    std::uint64_t Total() const {
+      std::uint64_t sums[8];
+      _mm512_storeu_si512(sums, _mm512_sad_epu8(seen, _mm512_setzero_si512()));
+      std::uint64_t total = 0;
+      for (std::uint64_t sum : sums) total += sum;
+      return total;
+    }
+  };
+  [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& c, const char* p) {
+    const __m512i next = _mm512_loadu_si512(p + 1);
+    const __mmask64 cr = _mm512_cmpeq_epi8_mask(c.v, _mm512_set1_epi8(kCr));
+    const __mmask64 lone = _mm512_mask_cmpneq_epi8_mask(cr, next, _mm512_set1_epi8(kLf));
+    return (lone | _mm512_cmpeq_epi8_mask(c.v, _mm512_set1_epi8(kEndOfText))) != 0;
+  }
 };
 #endif
 

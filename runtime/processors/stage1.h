@@ -25,7 +25,7 @@ struct Stage1 {
 
 // AVX2 and AVX2 with the fast deposit work out the same bits the same
 // way: one table serves both.
-extern const Stage1 kPortableStage1, kSse2Stage1, kAvx2Stage1;
+extern const Stage1 kPortableStage1, kSse2Stage1, kAvx2Stage1, kAvx512Stage1;
 
 // The stage one of the processor that classifier `c` works for; a
 // classifier that is not built gets the portable one.

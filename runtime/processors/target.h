@@ -22,8 +22,10 @@
 #define ROWPLUCK_TARGET_TEXT(x) #x
 
 // The instructions of each processor: those every processor that runs
-// the AVX2 classifiers has, and the bit deposit besides.
+// the AVX2 classifiers has, the bit deposit besides, and AVX-512's
+// foundation and byte compares with all of those.
 #define ROWPLUCK_AVX2_FEATURES "avx2,popcnt,bmi,pclmul"
 #define ROWPLUCK_AVX2_DEPOSIT_FEATURES "avx2,popcnt,bmi,bmi2,pclmul"
+#define ROWPLUCK_AVX512_FEATURES "avx512f,avx512bw,avx2,popcnt,bmi,bmi2,pclmul"
 
 #endif  // ROWPLUCK_RUNTIME_PROCESSORS_TARGET_H

@@ -601,13 +601,15 @@ TEST(ByteClasses, SelectFindsTheKthSetBit) {
   }
 }
 
-// Every x86 build holds the AVX2 code, the Windows build too, and uses it
-// where the processor has it. Where the test run says the processor has
-// AVX2 (ROWPLUCK_REQUIRE_AVX2, set by the test scripts from the processor's
+// Every x86 build holds the AVX2 and AVX-512 code, the Windows build too,
+// and uses it where the processor has it. Where the test run says the
+// processor has AVX2 or AVX-512 (ROWPLUCK_REQUIRE_AVX2 and
+// ROWPLUCK_REQUIRE_AVX512, set by the test scripts from the processor's
 // flags), it must be found to run, so that its tests above are not passed
 // over unseen.
-TEST(ByteClasses, Avx2IsBuiltAndChosenWhereItRuns) {
+TEST(ByteClasses, VectorCodeIsBuiltAndChosenWhereItRuns) {
 #if defined(__x86_64__) || defined(__i386__)
+  EXPECT_TRUE(rt::ClassifierBuilt(Classifier::Avx512));
   EXPECT_TRUE(rt::ClassifierBuilt(Classifier::Avx2));
   EXPECT_TRUE(rt::ClassifierBuilt(Classifier::Sse2));
 #endif
@@ -616,10 +618,19 @@ TEST(ByteClasses, Avx2IsBuiltAndChosenWhereItRuns) {
   std::printf("classifiers that run here:%s\n", running.c_str());
   if (std::getenv("ROWPLUCK_REQUIRE_AVX2") != nullptr)
     EXPECT_TRUE(rt::ClassifierRuns(Classifier::Avx2));
-  // Where both AVX2 paths run, the bit deposit's speed decides.
-  if (rt::ClassifierRuns(Classifier::Avx2))
+  if (std::getenv("ROWPLUCK_REQUIRE_AVX512") != nullptr)
+    EXPECT_TRUE(rt::ClassifierRuns(Classifier::Avx512));
+  // AVX-512 runs only with the fast deposit, and where it runs the choice
+  // is between it and AVX2 with the deposit (the processor's maker
+  // decides); where both AVX2 paths run, the bit deposit's speed decides.
+  if (rt::ClassifierRuns(Classifier::Avx512)) {
+    EXPECT_TRUE(rt::ClassifierRuns(Classifier::Avx2Deposit));
+    EXPECT_TRUE(rt::FastestClassifier() == Classifier::Avx512 ||
+                rt::FastestClassifier() == Classifier::Avx2Deposit);
+  } else if (rt::ClassifierRuns(Classifier::Avx2)) {
     EXPECT_TRUE(rt::FastestClassifier() == Classifier::Avx2 ||
                 rt::FastestClassifier() == Classifier::Avx2Deposit);
+  }
   EXPECT_TRUE(rt::ClassifierRuns(Classifier::Portable));
 }
 
