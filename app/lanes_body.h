@@ -15,8 +15,7 @@ using rt::BlockOutput;
 // Lines passed over: skipped, past the limit, or never reaching their window.
 
 template <typename P>
-PassedLines PassLinesWith(BlockClasses& bc, const char* p,
-                                                       std::int64_t limit) {
+PassedLines PassLinesWith(BlockClasses& bc, const char* p, std::int64_t limit) {
   std::size_t i = rt::ChunkOf(bc, p);
   std::uint64_t keep = ~std::uint64_t{0} << rt::BitOf(bc, p);
   std::int64_t lineEnds = 0;
@@ -25,7 +24,10 @@ PassedLines PassLinesWith(BlockClasses& bc, const char* p,
     const rt::ChunkMasks* m = rt::LoadedMasks(bc, i, &count);
     for (std::size_t k = 0; k < count; ++k, ++i, keep = ~std::uint64_t{0}) {
       const std::uint64_t eof = m[k].eof & keep;
-      const std::uint64_t lf = m[k].lf & keep & rt::BelowLowest(eof);
+      std::uint64_t lf = m[k].lf & keep;
+      // Only the line ends before a 0x1A count; most chunks hold none.
+      if (eof != 0) [[unlikely]]
+        lf &= rt::BelowLowest(eof);
       const unsigned n = P::Count(lf);
       if (lineEnds + n >= limit)
         return {rt::ByteAt(bc, i, rt::NthBit(lf, limit - lineEnds)) + 1, limit, false, false};

@@ -72,10 +72,24 @@ struct Portable {
     const char* bytes;
   };
   [[gnu::always_inline]] static Chunk Load(const char* p) { return {p}; }
-  // Bit k: byte k of the chunk is c.
+  // Bit k: byte k of the chunk is c, eight bytes at a time: a byte of x is
+  // 0 exactly where the chunk's byte is c; adding 0x7F to its low seven
+  // bits, ORed with x, sets its high bit unless it is 0; one multiply
+  // gathers the high bits of the bytes that are 0 into the word's 8 bits.
   [[gnu::always_inline]] static std::uint64_t Equal(const Chunk& v, char c) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F, kGather = 0x0102040810204080;
+    const std::uint64_t pattern = 0x0101010101010101 * static_cast<unsigned char>(c);
     std::uint64_t m = 0;
-    for (unsigned k = 0; k < 64; ++k) m |= std::uint64_t{v.bytes[k] == c} << k;
+    for (unsigned w = 0; w < 8; ++w) {
+      std::uint64_t word;
+      std::memcpy(&word, v.bytes + 8 * w, 8);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+      word = __builtin_bswap64(word);  // byte 0 in the low bits
+#endif
+      const std::uint64_t x = word ^ pattern;
+      const std::uint64_t zeros = ~(((x & kLow7) + kLow7) | x | kLow7);  // 0x80 in each byte that is 0
+      m |= ((zeros >> 7) * kGather) >> 56 << (8 * w);
+    }
     return m;
   }
   // Bit k: byte k of the chunk is one of `bytes`.
@@ -91,9 +105,8 @@ struct Portable {
   // Whether the chunk at p holds a 0x1A, or a CR whose next byte (p[64]
   // for the last) is no LF.
   [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& v, const char* p) {
-    for (unsigned k = 0; k < 64; ++k)
-      if (v.bytes[k] == kEndOfText || (v.bytes[k] == kCr && p[k + 1] != kLf)) return true;
-    return false;
+    const std::uint64_t lfAfter = (Equal(v, kLf) >> 1) | (std::uint64_t{p[64] == kLf} << 63);
+    return NotPlainBytes(Equal(v, kCr), Equal(v, kEndOfText), lfAfter) != 0;
   }
   static unsigned Count(std::uint64_t m) { return CountBits(m); }
   // The k-th set bit of m (k from 0), 64 when m holds k or fewer.
