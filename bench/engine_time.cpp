@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/extraction.h"
+#include "app/options.h"
 #include "app/run_state.h"
 #include "runtime/byte_classes.h"
 #include "runtime/byte_sink.h"
@@ -24,23 +25,6 @@
 namespace {
 
 constexpr std::size_t kBlock = 256 * 1024;
-
-// Reads an option such as /SI2 into the settings; false for any other text.
-bool ReadOption(const std::string& arg, app::RunState& s) {
-  if (arg.size() < 4 || arg[0] != '/') return false;
-  const std::string name = arg.substr(1, 2);
-  char* end = nullptr;
-  const long value = std::strtol(arg.c_str() + 3, &end, 10);
-  if (*end != '\0' || value < 0 || value > 2147483647) return false;
-  const auto v = static_cast<std::int32_t>(value);
-  if (name == "SL") s.SkipLines = v;
-  else if (name == "SI") s.SkipItems = v;
-  else if (name == "OL") s.OutputLines = v;
-  else if (name == "OI") s.OutputItems = v;
-  else if (name == "QT") s.QuoteItems = v;
-  else return false;
-  return true;
-}
 
 // One pass of the engine over `input`; returns its seconds and sets the
 // lines it read.
@@ -66,9 +50,13 @@ double Pass(const std::string& input, const app::RunState& settings, std::vector
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The options are read as Rowpluck reads them.
   app::RunState settings;
   bool ok = argc >= 3;
-  for (int i = 3; ok && i < argc; ++i) ok = ReadOption(argv[i], settings);
+  for (int i = 3; ok && i < argc; ++i) {
+    ok = argv[i][0] == '/';
+    app::ReadOptionText(argv[i], settings);
+  }
   const int rounds = ok ? std::atoi(argv[2]) : 0;
   if (!ok || rounds < 1) {
     std::fprintf(stderr, "usage: rowpluck_engine_time FILE ROUNDS [/SLn] [/SIn] [/OLn] [/OIn] [/QTn]\n");
