@@ -437,11 +437,10 @@ inline std::size_t FirstLineFrom(const rt::LineBatch& batch, const char* p) {
 //
 // The lines are taken a line batch at a time (see CutBatchLines): stage
 // one finds their ends and commas in one pass over their bytes, and stops
-// at the first line that is not plain; each line is then cut on its own.
-// Where a line runs past a batch, or the short copies' room ends, the
-// lines go by the index of the block's masks, up to the first line that
-// is not plain: those whose short copies have room are cut as in a batch,
-// the others one at a time.
+// at the first line that is not plain; each line is then cut on its own,
+// in runs where short copies have room, and near the end of the block or
+// of the buffer one at a time with checked copies. A line that runs past a
+// batch is left to the line machine.
 template <typename P>
 const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc, const char* p, BlockOutput& out) {
   const std::uint64_t skipItems = static_cast<std::uint64_t>(s.SkipItems);  // at least 0 here
@@ -454,26 +453,14 @@ const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc, const char* p, B
   rt::LineBatch batch;
   // An empty line at the block's start has no byte before its LF to read.
   const bool readable = p != bc.begin || *p != rt::kLf;
-  while (p < bc.end && written < room && readable) {
-    rt::IndexLineBatch(bc, p, out.ShortCutLimit(p, at), batch);
+  while (readable && p < bc.end && written < room) {
+    rt::IndexLineBatch(bc, p, bc.end, batch);
     const std::size_t first = FirstLineFrom(batch, p), ends = batch.lines.count;
     // At most as many lines as may still be written.
     const std::size_t stop = first + std::min<std::size_t>(ends - first, static_cast<std::size_t>(room - written));
-    if (stop > first) {
-      written += CutLinesFrom<P>(batch, first, stop, p, at, skipItems, lastComma).written;
-      taken += static_cast<std::int64_t>(stop - first);
-      if (stop < ends || batch.lines.plain) continue;
-    }
-    if (!batch.lines.plain) break;  // the line at p is not plain
-    // The lines up to the first that is not plain, from the index of the
-    // block's masks: in runs where short copies have room, the others one
-    // at a time with checked copies.
-    const bool plain = rt::IndexLineEnds(bc, p, batch);
-    const std::size_t indexed = batch.lines.count;
-    if (indexed == 0) break;
-    const std::size_t most = std::min(indexed, static_cast<std::size_t>(room - written));
-    for (std::size_t k = 0; k < most;) {
-      const std::size_t fit = ShortCopiedLines(batch, k, most, p, at, out);
+    if (stop == first) break;
+    for (std::size_t k = first; k < stop;) {
+      const std::size_t fit = ShortCopiedLines(batch, k, stop, p, at, out);
       if (fit > k) {
         written += CutLinesFrom<P>(batch, k, fit, p, at, skipItems, lastComma).written;
         k = fit;
@@ -481,8 +468,8 @@ const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc, const char* p, B
         written += CutCheckedLine<P>(batch, k++, p, at, out, skipItems, lastComma);
       }
     }
-    taken += static_cast<std::int64_t>(most);
-    if (most < indexed || !plain) break;
+    taken += static_cast<std::int64_t>(stop - first);
+    if (stop == ends && !batch.lines.plain) break;  // the line at p is not plain
   }
   out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
   CountBegunLines(s, LineFate::Cut, taken);

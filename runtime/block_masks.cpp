@@ -40,10 +40,6 @@ void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
   bc.loaded = count;
 }
 
-bool IndexLineEnds(BlockClasses& bc, const char* p, LineBatch& batch) {
-  return processors::Stage1For(bc.classifier).indexLineEnds(bc, p, batch);
-}
-
 void IndexLineBatch(BlockClasses& bc, const char* p, const char* limit, LineBatch& batch) {
   const std::size_t i = ChunkOf(bc, p);
   batch.base = ByteAt(bc, i, 0);

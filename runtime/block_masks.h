@@ -117,16 +117,6 @@ struct LineBatch {
 // batch, or the line at p is not plain).
 void IndexLineBatch(BlockClasses& bc, const char* p, const char* limit, LineBatch& batch);
 
-// The line index of the block's masks, for lines that the one-pass index
-// does not take: the line ends of the lines from p (the start of a line in
-// the block) that lie whole in the masks loaded with p's chunk, up to the
-// first line that is not plain (a line that holds a 0x1A or a CR other
-// than the one before its LF), into `batch` with the masks' commas; true
-// when nothing but plain lines lie up to the end of the loaded masks.
-// Loads the masks from p's chunk when masks[] does not hold it and the two
-// chunks after it.
-bool IndexLineEnds(BlockClasses& bc, const char* p, LineBatch& batch);
-
 }  // namespace rt
 
 #endif  // ROWPLUCK_RUNTIME_BLOCK_MASKS_H

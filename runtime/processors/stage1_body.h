@@ -154,56 +154,11 @@ const char* Scan(const char* p, const char* end) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// The line index of a block's masks (see rt::IndexLineEnds).
-
-// Indexes the plain lines from p that end in the loaded masks; true when
-// no line that is not plain stopped it.
-template <typename P>
-[[gnu::always_inline]] inline bool IndexLoadedLineEnds(BlockClasses& bc, const char* p, std::size_t i,
-                                                       LineBatch& batch) {
-  batch.base = ByteAt(bc, bc.first, 0);
-  if (bc.commas) {
-    for (std::size_t k = 0; k < bc.loaded + 2; ++k) batch.comma[k] = bc.masks[k].comma;
-    batch.comma[bc.loaded + 2] = 0;
-  }
-  std::uint32_t* out = batch.at;
-  std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
-  bool plain = true;
-  for (std::size_t k = i - bc.first; k < bc.loaded && plain; ++k, keep = ~std::uint64_t{0}) {
-    const ChunkMasks& m = bc.masks[k];
-    // The next chunk's first byte follows the chunk's last (nothing past
-    // the block's end).
-    const std::uint64_t lfAfter = (m.lf >> 1) | (bc.masks[k + 1].lf << 63);
-    const std::uint64_t wrong = NotPlainBytes(m.cr, m.eof, lfAfter) & keep;
-    plain = wrong == 0;
-    // Only the lines that end before the first such byte are plain.
-    out = PutBitPositions<P>(out, static_cast<std::uint32_t>(k * 64), m.lf & keep & BelowLowest(wrong));
-  }
-  batch.lines.count = static_cast<std::size_t>(out - batch.at);
-  return plain;
-}
-
-template <typename P>
-bool IndexLineEndsOf(BlockClasses& bc, const char* p, LineBatch& batch) {
-  const std::size_t i = ChunkOf(bc, p);
-  if (i - bc.first >= bc.loaded) LoadBlockClasses(bc, i);
-  for (;;) {
-    const bool plain = IndexLoadedLineEnds<P>(bc, p, i, batch);
-    // A line that runs past the loaded masks is indexed from masks loaded
-    // from its own chunk on, unless they are loaded so already.
-    if (batch.lines.count != 0 || !plain || i == bc.first || bc.first + bc.loaded >= bc.chunks)
-      return plain;
-    LoadBlockClasses(bc, i);
-  }
-}
-
 template <typename P, std::size_t... kSets>
 constexpr Stage1 Stage1Of(std::index_sequence<kSets...>) {
   return {{&ClassifyWithoutCommas<P>, &ClassifyWithCommas<P>},
           {&IndexWithoutCommas<P>, &IndexWithCommas<P>},
-          {&Scan<P, static_cast<unsigned>(kSets)>...},
-          &IndexLineEndsOf<P>};
+          {&Scan<P, static_cast<unsigned>(kSets)>...}};
 }
 
 template <typename P>

@@ -20,7 +20,6 @@ using rt::Classifier;
 using rt::ChunkMasks;
 
 using testing_classes::ForEachClassifier;
-using testing_classes::Lines;
 using testing_classes::RunningClassifiers;
 
 unsigned ClassOf(unsigned char b) {
@@ -249,98 +248,6 @@ TEST(ByteClasses, FindAndTheBitsFromAnyByteOfABlock) {
   });
 }
 
-// The line index, read from every start it hands on: the LFs of the plain
-// lines from `start` in order, and whether the index ran to the block's end
-// with nothing but plain lines or stopped before a line that is not plain.
-struct IndexCase {
-  const char* name;
-  std::string input;
-  std::size_t start = 0;
-  std::vector<std::size_t> ends;
-  bool plainToEnd;
-};
-
-TEST(ByteClasses, LineIndexHoldsEveryPlainLineEndUpToTheFirstLineThatIsNot) {
-  const std::string many = Lines(300, 70, "\r\n") + Lines(300, 58, "\n");
-  std::vector<std::size_t> manyEnds;
-  for (std::size_t i = 0; i < many.size(); ++i)
-    if (many[i] == '\n') manyEnds.push_back(i);
-  std::string manyThenCr = many;
-  manyThenCr[200 * 72 + 5] = '\r';  // line 201 holds a CR of its own
-  const std::vector<std::size_t> first200(manyEnds.begin(), manyEnds.begin() + 200);
-  std::string commas;  // over more chunks than the masks load at a time
-  for (std::size_t i = 0; i < 700; ++i) commas += std::string(i % 7, ',') + "ab,c" + std::string(i % 5, 'x') + ",\r\n";
-  std::vector<std::size_t> commaEnds;
-  for (std::size_t i = 0; i < commas.size(); ++i)
-    if (commas[i] == '\n') commaEnds.push_back(i);
-  std::vector<std::size_t> dense;
-  for (std::size_t i = 0; i < 300; ++i) dense.push_back(i);
-  const std::vector<IndexCase> kCases = {
-      {.name = "lf and cr lf lines", .input = "a\nb\r\nc\n", .ends = {1, 4, 6}, .plainToEnd = true},
-      {.name = "from inside the block",
-       .input = "a\nbc\r\nd\n",
-       .start = 2,
-       .ends = {5, 7},
-       .plainToEnd = true},
-      {.name = "empty lines", .input = "\n\r\n\n", .ends = {0, 2, 3}, .plainToEnd = true},
-      {.name = "a stray cr stops it", .input = "a\nb\rc\nd\n", .ends = {1}, .plainToEnd = false},
-      {.name = "a cr before a cr lf stops it", .input = "a\nb\r\r\n", .ends = {1}, .plainToEnd = false},
-      {.name = "0x1a stops it", .input = "a\nb\x1A\nc\n", .ends = {1}, .plainToEnd = false},
-      {.name = "a cr at the block's end waits for its lf",
-       .input = "a\nb\r",
-       .ends = {1},
-       .plainToEnd = false},
-      {.name = "the last line open", .input = "a\nbc", .ends = {1}, .plainToEnd = true},
-      {.name = "cr lf across two chunks",
-       .input = std::string(63, 'x') + "\r\nb\n",
-       .ends = {64, 66},
-       .plainToEnd = true},
-      {.name = "a stray cr at a chunk's last byte",
-       .input = "a\n" + std::string(61, 'x') + "\rb\n",
-       .ends = {1},
-       .plainToEnd = false},
-      {.name = "more line ends in a chunk than two",
-       .input = std::string(300, '\n'),
-       .ends = dense,
-       .plainToEnd = true},
-      {.name = "many lines over many chunks", .input = many, .ends = manyEnds, .plainToEnd = true},
-      {.name = "lines with commas over many chunks", .input = commas, .ends = commaEnds, .plainToEnd = true},
-      {.name = "many lines, a stray cr late",
-       .input = manyThenCr,
-       .ends = first200,
-       .plainToEnd = false},
-  };
-  ForEachClassifier([&](rt::Classifier) {
-    for (const IndexCase& c : kCases) {
-      SCOPED_TRACE(c.name);
-      const char* begin = c.input.data();
-      rt::BlockClasses bc;
-      rt::InitBlockClasses(bc, begin, begin + c.input.size(), true);
-      std::vector<std::size_t> ends;
-      auto batch = std::make_unique<rt::LineBatch>();
-      const char* p = begin + c.start;
-      bool plain = true;
-      while (plain) {
-        plain = rt::IndexLineEnds(bc, p, *batch);
-        // The commas of the lines indexed come with them.
-        const char* const last = batch->lines.count > 0 ? batch->base + batch->at[batch->lines.count - 1] : p;
-        for (const char* b = p; b < last; ++b) {
-          const std::size_t at = static_cast<std::size_t>(b - batch->base);
-          ASSERT_EQ((batch->comma[at / 64] >> (at % 64)) & 1, std::uint64_t{*b == ','}) << "byte " << b - begin;
-        }
-        for (std::size_t k = 0; k < batch->lines.count; ++k) {
-          const char* lf = batch->base + batch->at[k];
-          ends.push_back(static_cast<std::size_t>(lf - begin));
-          p = lf + 1;
-        }
-        if (batch->lines.count == 0) break;
-      }
-      EXPECT_EQ(ends, c.ends);
-      EXPECT_EQ(plain, c.plainToEnd);
-    }
-  });
-}
-
 // Whether byte k of `bytes` keeps its line from being plain: a 0x1A, or a
 // CR whose next byte (`after` for the last) is no LF.
 bool KeepsLineFromPlain(const std::string& bytes, std::size_t k, char after) {
@@ -522,6 +429,8 @@ TEST(ByteClasses, LineBatchHoldsTheLinesUpToTheFirstThatIsNotPlain) {
   crAtBatchEnd[kChunks * 64] = '\n';
   std::string strayAtBatchEnd = crAtBatchEnd;
   strayAtBatchEnd[kChunks * 64] = 'x';
+  std::string commas;  // many items a line, CR LF ends
+  for (std::size_t i = 0; i < 700; ++i) commas += std::string(i % 7, ',') + "ab,c" + std::string(i % 5, 'x') + ",\r\n";
   const std::vector<BatchCase> kCases = {
       {"lf and cr lf lines from the block's start", "ab\ncd\r\n\n\r\nef\n" + pad, 0},
       {"from a line start inside the first chunk, a stray cr before it", "a\rb\nc\r\r\nde\r\nf\n" + pad, 8},
@@ -541,6 +450,10 @@ TEST(ByteClasses, LineBatchHoldsTheLinesUpToTheFirstThatIsNotPlain) {
       {"a cr lf across the batch's end", crAtBatchEnd, 0},
       {"a stray cr at the batch's last byte", strayAtBatchEnd, 0},
       {"a block that ends at a chunk's end", std::string(62, 'x') + "\r\n" + pad, 0},
+      {"more line ends in a chunk than two", std::string(300, '\n'), 0},
+      {"empty lines, lf and cr lf", "\n\r\n\n\r\n" + pad, 1},
+      {"lines with commas over many chunks", commas, 0},
+      {"lines with commas from a later chunk", commas, commas.find('\n', 3000) + 1},
   };
   ForEachClassifier([&](rt::Classifier) {
     for (const BatchCase& c : kCases) {
