@@ -74,7 +74,8 @@ Classifier gActive = Classifier::Portable;
 }  // namespace
 
 const processors::Stage1& processors::Stage1For(Classifier c) {
-  // In the order of rt::Classifier.
+  // In the order of rt::Classifier; the one place that says which
+  // processors' code this program holds.
   static const Stage1* const kByProcessor[] = {
       &kPortableStage1,
 #if defined(__SSE2__)
@@ -108,30 +109,8 @@ const char* ClassifierName(Classifier c) {
 }
 
 bool ClassifierBuilt(Classifier c) {
-  switch (c) {
-    case Classifier::Portable:
-      return true;
-    case Classifier::Sse2:
-#if defined(__SSE2__)
-      return true;
-#else
-      return false;
-#endif
-    case Classifier::Avx2:
-    case Classifier::Avx2Deposit:
-#if defined(ROWPLUCK_HAVE_AVX2)
-      return true;
-#else
-      return false;
-#endif
-    case Classifier::Avx512:
-#if defined(ROWPLUCK_HAVE_AVX512)
-      return true;
-#else
-      return false;
-#endif
-  }
-  return false;
+  // A processor whose code is not built has the portable code in its place.
+  return c == Classifier::Portable || &processors::Stage1For(c) != &processors::kPortableStage1;
 }
 
 Classifier FastestClassifier() {
