@@ -381,8 +381,8 @@ template <typename P>
                                                     std::uint64_t skipItems,
                                                     std::uint64_t lastComma) {
   batch.lines.count = stop;
-  const CutLines cut = CutBatchLines<P>(batch, k, static_cast<std::uint32_t>(p - batch.base),
-                                                at, skipItems, lastComma);
+  const CutLines cut =
+      CutBatchLines<P>(batch, k, static_cast<std::uint32_t>(p - batch.base), at, skipItems, lastComma);
   at = cut.at;
   p = batch.base + batch.at[stop - 1] + 1;
   return cut;
@@ -454,7 +454,7 @@ const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc, const char* p, B
   // An empty line at the block's start has no byte before its LF to read.
   const bool readable = p != bc.begin || *p != rt::kLf;
   while (readable && p < bc.end && written < room) {
-    rt::IndexLineBatch(bc, p, bc.end, batch);
+    rt::IndexLineBatch(bc, p, batch);
     const std::size_t first = FirstLineFrom(batch, p), ends = batch.lines.count;
     // At most as many lines as may still be written.
     const std::size_t stop = first + std::min<std::size_t>(ends - first, static_cast<std::size_t>(room - written));

@@ -40,12 +40,11 @@ void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
   bc.loaded = count;
 }
 
-void IndexLineBatch(BlockClasses& bc, const char* p, const char* limit, LineBatch& batch) {
+void IndexLineBatch(BlockClasses& bc, const char* p, LineBatch& batch) {
   const std::size_t i = ChunkOf(bc, p);
   batch.base = ByteAt(bc, i, 0);
   // The index reads the byte after its last chunk.
-  const char* const stop = std::min(limit, bc.end);
-  const std::size_t whole = stop > bc.begin ? static_cast<std::size_t>(stop - bc.begin - 1) / 64 : 0;
+  const std::size_t whole = bc.size > 0 ? (bc.size - 1) / 64 : 0;
   const std::size_t chunks = i < whole ? std::min(whole - i, LineBatch::kChunks) : 0;
   batch.end = batch.base + chunks * 64;
   batch.lines = ChunkIndexerFor(bc.classifier, bc.commas)(batch.base, chunks, BitOf(bc, p), bc.plainTest,

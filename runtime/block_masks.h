@@ -111,11 +111,11 @@ struct LineBatch {
 };
 
 // Indexes the lines of the whole chunks of the block from p's chunk on, as
-// many as a batch takes and as end before `limit` with a byte to spare, up
-// to the first line from p on that is not plain; lines.count is 0 when
-// none ends there (the block ends within a chunk, or a line runs past the
-// batch, or the line at p is not plain).
-void IndexLineBatch(BlockClasses& bc, const char* p, const char* limit, LineBatch& batch);
+// many as a batch takes and as end before the block's last byte, up to the
+// first line from p on that is not plain; lines.count is 0 when none ends
+// there (the block ends within a chunk, or a line runs past the batch, or
+// the line at p is not plain).
+void IndexLineBatch(BlockClasses& bc, const char* p, LineBatch& batch);
 
 }  // namespace rt
 

@@ -463,7 +463,7 @@ TEST(ByteClasses, LineBatchHoldsTheLinesUpToTheFirstThatIsNotPlain) {
         rt::BlockClasses bc;
         rt::InitBlockClasses(bc, begin, begin + c.input.size(), commas);
         auto batch = std::make_unique<rt::LineBatch>();
-        rt::IndexLineBatch(bc, begin + c.from, bc.end, *batch);
+        rt::IndexLineBatch(bc, begin + c.from, *batch);
         const std::size_t first = c.from / 64 * 64;
         const std::size_t last = std::min((c.input.size() - 1) / 64 * 64, first + kChunks * 64);
         ASSERT_EQ(batch->base, begin + first);
