@@ -278,7 +278,24 @@ struct Avx512 : Avx2Deposit {
     return EqualAnyByMasks<Avx512>(c, bytes);
   }
   static void StoreEqual(const Chunk& c, char byte, std::uint64_t* to) { *to = Equal(c, byte); }
-  using Suspects = MaskSuspects<Avx512>;
+  // The bytes that may keep their lines from being plain, gathered in a
+  // mask register over a pass. The quick test marks CR and 0x1A by one
+  // shuffle (the table holds 1 at byte 0, 0x1A at byte 10 and CR at byte 13
+  // of each 16); in the exact one "the next byte is no LF" is one compare
+  // of the bytes loaded one byte on, made only where the CRs are.
+  struct Suspects {
+    __mmask64 seen = 0;
+    void AddCrOrEof(const Chunk& c) {
+      const __m512i table = _mm512_set4_epi32(kCr << 8, kEndOfText << 16, 0, 1);
+      seen = _kor_mask64(seen, _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(table, c.v), c.v));
+    }
+    void AddNotPlain(const Chunk& c, const char* p, std::uint64_t) {
+      const __mmask64 cr = _mm512_cmpeq_epi8_mask(c.v, _mm512_set1_epi8(kCr));
+      const __mmask64 lone = _mm512_mask_cmpneq_epi8_mask(cr, _mm512_loadu_si512(p + 1), _mm512_set1_epi8(kLf));
+      seen = _kor_mask64(seen, _kor_mask64(lone, _mm512_cmpeq_epi8_mask(c.v, _mm512_set1_epi8(kEndOfText))));
+    }
+    bool Any() const { return seen != 0; }
+  };
 };
 #endif
 
