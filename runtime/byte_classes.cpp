@@ -118,8 +118,8 @@ Classifier FastestClassifier() {
   // On AMD's family 19h the engine took 3 to 9% less time with AVX-512
   // than with AVX2 and the deposit, on every window and data set timed
   // (bench/engine_time.cpp); on family 1Ah 0.81 to 1.01 of the time. It
-  // has not been timed on Intel's processors,
-  // some of which lower their clock for 512-bit work: there AVX2 stays.
+  // has not been timed on Intel's processors, some of which lower their
+  // clock for 512-bit work: there AVX2 stays.
   if (CpuHasAvx512() && AmdFamily() >= 0x19) return Classifier::Avx512;
 #endif
 #if defined(ROWPLUCK_HAVE_AVX2)
