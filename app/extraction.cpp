@@ -88,14 +88,12 @@ CommaEffect PassComma(Extractor& ex) {
   return CommaEffect::WindowEnds;
 }
 
-const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
+const char* ExtractPlainWith(Extractor& ex, rt::BlockClasses& bc, const char* p, const char* end,
+                             BlockOutput& out) {
   RunState& s = *ex.state;
   // OutputItems of 0 or below is never reached: commas inside the window
   // then need no attention.
   const bool limitedWindow = s.OutputItems > 0;
-  rt::BlockClasses bc;
-  rt::InitBlockClasses(bc, p, end, s.SkipItems > 0 || limitedWindow);
-  BlockCutState cut{p};
   while (p < end) {
     const char* q;
     switch (ex.mode) {
@@ -105,7 +103,7 @@ const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOut
           return p;
         }
         // Many lines at a time where a lane takes them, else this one here.
-        const LaneOutcome lane = TakeLines(s, bc, cut, p, out);
+        const LaneOutcome lane = TakeLines(s, bc, p, out);
         if (lane.stop == p) {
           StartLine(ex);
           continue;
@@ -169,6 +167,15 @@ const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOut
     }
   }
   return end;
+}
+
+const char* ExtractPlain(Extractor& ex, const char* p, const char* end, BlockOutput& out) {
+  const bool commas = ex.state->SkipItems > 0 || ex.state->OutputItems > 0;
+  rt::BlockClasses bc;
+  rt::InitBlockClasses(bc, p, end, commas, ex.plainTest);
+  const char* const stop = ExtractPlainWith(ex, bc, p, end, out);
+  ex.plainTest = bc.plainTest;
+  return stop;
 }
 
 // ---------------------------------------------------------------------------

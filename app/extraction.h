@@ -12,6 +12,7 @@
 
 #include "app/line_rules.h"
 #include "app/run_state.h"
+#include "runtime/byte_classes.h"
 #include "runtime/textfile.h"
 
 namespace app {
@@ -23,6 +24,9 @@ struct Extractor {
   bool recordLine = false;      // the line's end writes it or counts it invalid
   bool windowHasBytes = false;  // a byte of the window has been written
   bool ended = false;           // a 0x1A has ended the input
+  // How the line index tells plain lines, as the blocks before taught it
+  // (see rt::PlainTest).
+  rt::PlainTest plainTest = rt::PlainTest::Quick;
   // With quoted items (/QT): where the record stands among its quotes.
   bool atItemStart = false;     // the next byte is an item's first
   bool quoted = false;          // inside a quoted item

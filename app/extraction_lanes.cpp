@@ -28,8 +28,7 @@ PassedLines TakeUnchangedLines(rt::BlockClasses& bc, const char* p, std::int64_t
   return LanesFor(bc.classifier).takeUnchangedLines(bc, p, limit);
 }
 
-LaneOutcome TakeLines(RunState& s, rt::BlockClasses& bc, BlockCutState& cut, const char* p,
-                      rt::BlockOutput& out) {
+LaneOutcome TakeLines(RunState& s, rt::BlockClasses& bc, const char* p, rt::BlockOutput& out) {
   const LineFate fate = NextLineFate(s);
   if (fate != LineFate::Cut) {
     // Lines passed over: the skipped ones up to the last to skip; the
@@ -53,7 +52,7 @@ LaneOutcome TakeLines(RunState& s, rt::BlockClasses& bc, BlockCutState& cut, con
       return {t.stop, false, t.lineOpen, {LineMode::Window, true, true}};
     }
   }
-  const char* const stop = LanesFor(bc.classifier).takeIndexedLines(s, bc, cut, p, out);
+  const char* const stop = LanesFor(bc.classifier).takeIndexedLines(s, bc, p, out);
   return {stop, false, false, {LineMode::BetweenLines, false, false}};
 }
 

@@ -40,18 +40,10 @@ struct LaneOutcome {
   OpenLineState open;    // ... which goes on as this says
 };
 
-// What the cut keeps of a block from one call of the lanes to the next.
-struct BlockCutState {
-  // Lines before this byte are not all plain: the one-pass line index
-  // found one that is not, and they go by the index of the block's masks.
-  const char* notPlainBefore;
-};
-
 // Takes lines from p, the start of a line, by the lane that fits the
 // settings and the counts so far, and counts them into `s`. Takes nothing
 // when the line at p must go through the line machine.
-LaneOutcome TakeLines(RunState& s, rt::BlockClasses& bc, BlockCutState& cut, const char* p,
-                      rt::BlockOutput& out);
+LaneOutcome TakeLines(RunState& s, rt::BlockClasses& bc, const char* p, rt::BlockOutput& out);
 
 // The output rule on many lines at a time: a line is written as the very
 // bytes it was read as when it has at least one byte, ends in CR LF and

@@ -17,8 +17,7 @@ namespace app {
 struct Lanes {
   PassedLines (*passLines)(rt::BlockClasses& bc, const char* p, std::int64_t limit);
   PassedLines (*takeUnchangedLines)(rt::BlockClasses& bc, const char* p, std::int64_t limit);
-  const char* (*takeIndexedLines)(RunState& s, rt::BlockClasses& bc, BlockCutState& cut,
-                                  const char* p, rt::BlockOutput& out);
+  const char* (*takeIndexedLines)(RunState& s, rt::BlockClasses& bc, const char* p, rt::BlockOutput& out);
   const char* (*takeQuotedRecords)(RunState& s, const char* p, rt::BlockOutput& out);
 };
 

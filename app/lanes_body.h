@@ -151,14 +151,7 @@ template <typename P, typename CommasFrom>
 struct CutLines {
   char* at;              // the buffer's fill after them
   std::int64_t written;  // lines with bytes in their windows
-  std::uint64_t crLfs;   // lines that end in CR LF, where counted
 };
-
-// Whether a cut counts the lines that end in CR LF: only lines not yet
-// known to be plain need the count, to be known so after the cut (see
-// rt::PlainLines); lines from the masks' index and quoted records are known
-// plain before.
-enum class CrLfs { Counted, Uncounted };
 
 // The commas that a window's edges are, as the fast loops read them.
 struct WindowCommas {
@@ -205,7 +198,7 @@ enum class WindowEnd { LineEnd, AtComma };
 // each one select over the 64 comma bits from there; the buffer's fill
 // moves on by the window's size and 2. The loops call nothing, so that
 // their values stay in registers.
-template <typename P, CrLfs kCrLfs, WindowStart kStart, WindowEnd kEnd>
+template <typename P, WindowStart kStart, WindowEnd kEnd>
 [[gnu::always_inline]] inline void CutFastLines(const rt::LineBatch& batch, CutPlace& place,
                                                 const WindowCommas& c) {
   const char* const base = batch.base;
@@ -219,10 +212,9 @@ template <typename P, CrLfs kCrLfs, WindowStart kStart, WindowEnd kEnd>
   char* at = place.cut.at;
   // Every line the fast loops take has bytes in its window and is written.
   const std::uint32_t* const first = place.end;
-  std::uint64_t crLfs = place.cut.crLfs;
   if constexpr (kEnd == WindowEnd::AtComma) {
     // Windows that end at a comma: a line's CR, if it has one, lies past
-    // its window, and is counted only to know the lines plain.
+    // its window.
     for (;;) {
       for (; end != last; ++end) {
         const std::size_t lf = *end;
@@ -251,8 +243,6 @@ template <typename P, CrLfs kCrLfs, WindowStart kStart, WindowEnd kEnd>
           break;
         rt::Copy64(at, base + line + from);
         at = rt::PutLineEnd(at, size);
-        // The line has a byte: to < length.
-        if constexpr (kCrLfs == CrLfs::Counted) crLfs += base[lf - 1] == rt::kCr;
         line = lf + 1;
       }
       // A line whose window starts in the 64 bits from the line's start
@@ -271,7 +261,6 @@ template <typename P, CrLfs kCrLfs, WindowStart kStart, WindowEnd kEnd>
         if (atLast == 0 || size == 0 || from + size >= lf) break;
         rt::Copy64(at, base + from);
         at = rt::PutLineEnd(at, size);
-        if constexpr (kCrLfs == CrLfs::Counted) crLfs += base[lf - 1] == rt::kCr;
         line = lf + 1;
         ++end;
       } else {
@@ -303,7 +292,6 @@ template <typename P, CrLfs kCrLfs, WindowStart kStart, WindowEnd kEnd>
       else
         rt::ShortCopy(at, src, size);
       at = rt::PutLineEnd(at, size);
-      if constexpr (kCrLfs == CrLfs::Counted) crLfs += crLf;
       line = lf + 1;
     }
   }
@@ -311,29 +299,25 @@ template <typename P, CrLfs kCrLfs, WindowStart kStart, WindowEnd kEnd>
   // kept from the loop, which then needs no copy of it to leave by).
   place.line = end != first ? end[-1] + 1 : place.line;
   place.end = end;
-  place.cut = {at, place.cut.written + (end - first), crLfs};
+  place.cut = {at, place.cut.written + (end - first)};
 }
 
 // The fast loops, in a function of their own so that their values stay in
 // registers.
-template <typename P, CrLfs kCrLfs>
+template <typename P>
 [[gnu::noinline]] void CutFastLinesWith(const rt::LineBatch& batch, CutPlace& place,
                                         const WindowCommas& c) {
   if (c.lastComma > 0) {
-    if (c.skipItems > 0)
-      return CutFastLines<P, kCrLfs, WindowStart::AfterComma, WindowEnd::AtComma>(batch, place, c);
-    return CutFastLines<P, kCrLfs, WindowStart::LineStart, WindowEnd::AtComma>(batch, place, c);
+    if (c.skipItems > 0) return CutFastLines<P, WindowStart::AfterComma, WindowEnd::AtComma>(batch, place, c);
+    return CutFastLines<P, WindowStart::LineStart, WindowEnd::AtComma>(batch, place, c);
   }
-  if (c.skipItems > 0)
-    return CutFastLines<P, kCrLfs, WindowStart::AfterComma, WindowEnd::LineEnd>(batch, place, c);
-  return CutFastLines<P, kCrLfs, WindowStart::LineStart, WindowEnd::LineEnd>(batch, place, c);
+  if (c.skipItems > 0) return CutFastLines<P, WindowStart::AfterComma, WindowEnd::LineEnd>(batch, place, c);
+  return CutFastLines<P, WindowStart::LineStart, WindowEnd::LineEnd>(batch, place, c);
 }
 
-// A line's item window: [from, to) from the line's start, and whether the
-// line ends in CR LF.
+// A line's item window: [from, to) from the line's start.
 struct ItemWindow {
   std::int64_t from, to;
-  unsigned crLf;
 };
 
 // The item window of the line of a batch from byte `start` to its LF at
@@ -346,7 +330,7 @@ template <typename P>
                                                       std::uint64_t lastComma) {
   const unsigned crLf = batch.base[static_cast<std::ptrdiff_t>(lf) - 1] == rt::kCr;
   const std::int64_t n = static_cast<std::int64_t>(lf) - start - crLf;
-  ItemWindow w{0, n, crLf};
+  ItemWindow w{0, n};
   if (skipItems > 0 || lastComma > 0) {
     auto commasFrom = [&](std::int64_t offset) {
       return CommasAt(batch.comma, start + static_cast<std::size_t>(offset));
@@ -359,7 +343,7 @@ template <typename P>
 // Cuts and writes the lines k to the last of a line batch, the first
 // starting at byte `line` of it, and returns what they came to: the fast
 // loops, and between their runs the lines they leave, one at a time.
-template <typename P, CrLfs kCrLfs>
+template <typename P>
 [[gnu::always_inline]] inline CutLines CutBatchLines(const rt::LineBatch& batch, std::size_t k,
                                                       std::uint32_t line, char* at,
                                                       std::uint64_t skipItems,
@@ -367,13 +351,13 @@ template <typename P, CrLfs kCrLfs>
   const char* const base = batch.base;
   const std::uint32_t* const last = batch.at + batch.lines.count;
   const WindowCommas c(skipItems, lastComma);
-  CutPlace place{batch.at + k, line, {at, 0, 0}};
+  CutPlace place{batch.at + k, line, {at, 0}};
   for (;;) {
-    CutFastLinesWith<P, kCrLfs>(batch, place, c);
+    CutFastLinesWith<P>(batch, place, c);
     if (place.end == last) return place.cut;
     // A line whose window lies further on, runs to its end, or is longer.
     const std::uint32_t lf = *place.end;
-    const auto [from, to, crLf] = WindowOfLine<P>(batch, place.line, lf, skipItems, lastComma);
+    const auto [from, to] = WindowOfLine<P>(batch, place.line, lf, skipItems, lastComma);
     const std::size_t size = static_cast<std::size_t>(to - from);
     CutLines& cut = place.cut;
     if (size <= rt::kShortCopy)
@@ -383,7 +367,6 @@ template <typename P, CrLfs kCrLfs>
     char* const lineEnd = rt::PutLineEnd(cut.at, size);
     cut.at = size != 0 ? lineEnd : cut.at;
     cut.written += size != 0;
-    if constexpr (kCrLfs == CrLfs::Counted) cut.crLfs += crLf;
     place.line = lf + 1;
     ++place.end;
   }
@@ -392,14 +375,14 @@ template <typename P, CrLfs kCrLfs>
 // Cuts the lines k to stop - 1 of the batch, the first starting at p
 // (the batch then ends with them), and moves p and the buffer's fill `at`
 // on.
-template <typename P, CrLfs kCrLfs>
+template <typename P>
 [[gnu::always_inline]] inline CutLines CutLinesFrom(rt::LineBatch& batch, std::size_t k,
                                                     std::size_t stop, const char*& p, char*& at,
                                                     std::uint64_t skipItems,
                                                     std::uint64_t lastComma) {
   batch.lines.count = stop;
-  const CutLines cut = CutBatchLines<P, kCrLfs>(batch, k, static_cast<std::uint32_t>(p - batch.base),
-                                                at, skipItems, lastComma);
+  const CutLines cut =
+      CutBatchLines<P>(batch, k, static_cast<std::uint32_t>(p - batch.base), at, skipItems, lastComma);
   at = cut.at;
   p = batch.base + batch.at[stop - 1] + 1;
   return cut;
@@ -439,61 +422,27 @@ inline std::size_t ShortCopiedLines(const rt::LineBatch& batch, std::size_t k, s
   return static_cast<std::size_t>(std::partition_point(batch.at + k, batch.at + stop, fits) - batch.at);
 }
 
-// The lines of the one-pass line index from p, up to `limit`, cut and
-// written when they are all plain and no more than `room`; returns the
-// lines taken (0: none, the lines go by the masks' index).
-template <typename P>
-[[gnu::always_inline]] inline std::int64_t TakeBatchLines(const BlockClasses& bc,
-                                                          BlockCutState& state,
-                                                          rt::LineBatch& batch,
-                                                          const char*& p, const char* limit,
-                                                          char*& at, std::int64_t room,
-                                                          std::uint64_t skipItems,
-                                                          std::uint64_t lastComma,
-                                                          std::int64_t& written) {
-  rt::IndexLineBatch(bc, p, limit, batch);
-  const std::size_t stop = batch.lines.count;
+// The lines of the batch from the start of a line p: the index of the
+// first of them.
+inline std::size_t FirstLineFrom(const rt::LineBatch& batch, const char* p) {
   const std::uint32_t line = static_cast<std::uint32_t>(p - batch.base);
   std::size_t k = 0;
-  while (k < stop && batch.at[k] < line) ++k;  // the ends of lines before p, in p's chunk
-  const std::int64_t count = static_cast<std::int64_t>(stop - k);
-  if (count == 0 || count > room) return 0;
-  // Lines among which stage one found no CR and no 0x1A are plain before
-  // they are cut; the others are known plain only after, from the count of
-  // their CR LF ends.
-  if (batch.lines.specials == 0) {
-    written += CutLinesFrom<P, CrLfs::Uncounted>(batch, k, stop, p, at, skipItems, lastComma).written;
-    return count;
-  }
-  const char* const from = p;
-  char* const to = at;
-  const CutLines cut = CutLinesFrom<P, CrLfs::Counted>(batch, k, stop, p, at, skipItems, lastComma);
-  if (!rt::PlainLines(batch, from, cut.crLfs)) {
-    // What was written is dropped; these lines go by the masks.
-    state.notPlainBefore = batch.end;
-    p = from;
-    at = to;
-    return 0;
-  }
-  written += cut.written;
-  return count;
+  while (k < batch.lines.count && batch.at[k] < line) ++k;  // the ends of lines before p, in p's chunk
+  return k;
 }
 
 // Takes lines whose windows are cut from a line index, up to the first
 // line that is not plain and up to the line limit. Returns where it
 // stopped.
 //
-// Plain lines are taken a line batch at a time (see CutBatchLines):
-// their ends and commas found in one pass over their bytes, each line cut
-// on its own. A batch with no CR and no 0x1A among its lines is plain
-// before it is cut; one with CRs is known plain only after, when each of
-// its CRs and 0x1As is the CR of a CR LF end. Where they are not, or a window would pass the line limit or
-// the short copies' room, the lines go by the index of the block's masks,
-// up to the first line that is not plain: those whose short copies have
-// room as plain lines are cut, the others one at a time.
+// The lines are taken a line batch at a time (see CutBatchLines): stage
+// one finds their ends and commas in one pass over their bytes, and stops
+// at the first line that is not plain; each line is then cut on its own,
+// in runs where short copies have room, and near the end of the block or
+// of the buffer one at a time with checked copies. A line that runs past a
+// batch is left to the line machine.
 template <typename P>
-const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc, BlockCutState& state,
-                                 const char* p, BlockOutput& out) {
+const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc, const char* p, BlockOutput& out) {
   const std::uint64_t skipItems = static_cast<std::uint64_t>(s.SkipItems);  // at least 0 here
   // The comma that ends the window, counted from the line's start; 0: none.
   const std::uint64_t lastComma =
@@ -504,32 +453,23 @@ const char* TakeIndexedLinesWith(RunState& s, BlockClasses& bc, BlockCutState& s
   rt::LineBatch batch;
   // An empty line at the block's start has no byte before its LF to read.
   const bool readable = p != bc.begin || *p != rt::kLf;
-  while (p < bc.end && written < room && readable) {
-    if (p >= state.notPlainBefore) {
-      const std::int64_t t = TakeBatchLines<P>(bc, state, batch, p, out.ShortCutLimit(p, at), at,
-                                               room - written, skipItems, lastComma, written);
-      taken += t;
-      if (t > 0) continue;
-    }
-    // The lines up to the first that is not plain, from the index of the
-    // block's masks: in runs where short copies have room, the others one
-    // at a time with checked copies.
-    const bool plain = rt::IndexLineEnds(bc, p, batch);
-    const std::size_t indexed = batch.lines.count;
-    if (indexed == 0) break;
-    const std::size_t stop = std::min(indexed, static_cast<std::size_t>(room - written));
-    for (std::size_t k = 0; k < stop;) {
+  while (readable && p < bc.end && written < room) {
+    rt::IndexLineBatch(bc, p, batch);
+    const std::size_t first = FirstLineFrom(batch, p), ends = batch.lines.count;
+    // At most as many lines as may still be written.
+    const std::size_t stop = first + std::min<std::size_t>(ends - first, static_cast<std::size_t>(room - written));
+    if (stop == first) break;
+    for (std::size_t k = first; k < stop;) {
       const std::size_t fit = ShortCopiedLines(batch, k, stop, p, at, out);
       if (fit > k) {
-        written +=
-            CutLinesFrom<P, CrLfs::Uncounted>(batch, k, fit, p, at, skipItems, lastComma).written;
+        written += CutLinesFrom<P>(batch, k, fit, p, at, skipItems, lastComma).written;
         k = fit;
       } else {
         written += CutCheckedLine<P>(batch, k++, p, at, out, skipItems, lastComma);
       }
     }
-    taken += static_cast<std::int64_t>(stop);
-    if (stop < indexed || !plain) break;
+    taken += static_cast<std::int64_t>(stop - first);
+    if (stop == ends && !batch.lines.plain) break;  // the line at p is not plain
   }
   out.sink.used = static_cast<std::size_t>(at - out.sink.buffer);
   CountBegunLines(s, LineFate::Cut, taken);
@@ -586,7 +526,7 @@ const char* TakeQuotedRecordsWith(RunState& s, const char* p, BlockOutput& out) 
     if (fate == LineFate::Cut) {
       batch.base = p;
       batch.lines.count = static_cast<std::size_t>(n);
-      const CutLines cut = CutBatchLines<P, CrLfs::Uncounted>(batch, 0, 0, at, skipItems, lastComma);
+      const CutLines cut = CutBatchLines<P>(batch, 0, 0, at, skipItems, lastComma);
       out.sink.used = static_cast<std::size_t>(cut.at - out.sink.buffer);
       CountRecordedLines(s, n, cut.written);
     }

@@ -59,11 +59,10 @@ RecordsIndexed IndexQuotedRecords(const char* p, std::size_t chunks, std::uint32
     const std::uint64_t lf = lineFeeds & outside;
     std::uint64_t unfit = quote & ~(outside | mayOpen);
     // Most chunks hold no CR but those before a LF, and no 0x1A.
-    if (P::HasLoneCrOrEof(v, q)) [[unlikely]] {
-      const std::uint64_t lfAfter = (lineFeeds >> 1) | (std::uint64_t{q[64] == rt::kLf} << 63);
+    if (rt::processors::MayHoldNotPlain<P>(v, q, lineFeeds)) [[unlikely]] {
       // A CR inside a quoted item is a byte of the item.
       unfit |= rt::NotPlainBytes(P::Equal(v, rt::kCr) & outside, P::Equal(v, rt::kEndOfText),
-                                 lfAfter);
+                                 rt::processors::LfAfter(lineFeeds, q));
     }
     comma[i] = commas & outside;
     const std::uint32_t base = static_cast<std::uint32_t>(64 * i);

@@ -7,13 +7,14 @@
 
 namespace rt {
 
-void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool commas) {
+void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool commas, PlainTest test) {
   bc.begin = begin;
   bc.end = end;
   bc.size = static_cast<std::size_t>(end - begin);
   bc.chunks = (bc.size + 63) / 64;
   bc.classifier = ActiveClassifier();
   bc.commas = commas;
+  bc.plainTest = test;
   bc.first = 0;
   bc.loaded = 0;
 }
@@ -39,18 +40,15 @@ void LoadBlockClasses(BlockClasses& bc, std::size_t i) {
   bc.loaded = count;
 }
 
-bool IndexLineEnds(BlockClasses& bc, const char* p, LineBatch& batch) {
-  return processors::Stage1For(bc.classifier).indexLineEnds(bc, p, batch);
-}
-
-void IndexLineBatch(const BlockClasses& bc, const char* p, const char* limit, LineBatch& batch) {
+void IndexLineBatch(BlockClasses& bc, const char* p, LineBatch& batch) {
   const std::size_t i = ChunkOf(bc, p);
   batch.base = ByteAt(bc, i, 0);
-  const char* const stop = std::min(limit, bc.end);
-  const std::size_t whole = stop > bc.begin ? static_cast<std::size_t>(stop - bc.begin) / 64 : 0;
+  // The index reads the byte after its last chunk.
+  const std::size_t whole = bc.size > 0 ? (bc.size - 1) / 64 : 0;
   const std::size_t chunks = i < whole ? std::min(whole - i, LineBatch::kChunks) : 0;
   batch.end = batch.base + chunks * 64;
-  batch.lines = ChunkIndexerFor(bc.classifier, bc.commas)(batch.base, chunks, batch.at, batch.comma);
+  batch.lines = ChunkIndexerFor(bc.classifier, bc.commas)(batch.base, chunks, BitOf(bc, p), bc.plainTest,
+                                                          batch.at, batch.comma);
   batch.comma[chunks] = batch.comma[chunks + 1] = batch.comma[chunks + 2] = 0;
 }
 

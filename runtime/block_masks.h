@@ -25,6 +25,7 @@ struct BlockClasses {
   std::size_t chunks;
   Classifier classifier;
   bool commas;
+  PlainTest plainTest = PlainTest::Quick;  // the one-pass line index's (see ChunkLines)
   std::size_t first = 0;   // the chunk masks[0] stands for
   std::size_t loaded = 0;  // chunks of masks[] that may be asked for
   // Two more than that: the chunk after the last one loaded is always at
@@ -35,8 +36,10 @@ struct BlockClasses {
   ChunkMasks masks[kLoadChunks + 2];
 };
 
-// Without `commas` the comma masks stay 0.
-void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool commas);
+// Without `commas` the comma masks stay 0. The one-pass line index starts
+// with `test`: the blocks before tell whether the lines hold CRs.
+void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool commas,
+                      PlainTest test = PlainTest::Quick);
 
 // Works out the masks of chunks i, i + 1, ... (as many as masks[] holds).
 void LoadBlockClasses(BlockClasses& bc, std::size_t i);
@@ -92,17 +95,15 @@ inline const char* FindClassByte(BlockClasses& bc, const char* p) {
 
 // ---------------------------------------------------------------------------
 // The lines of a stretch of whole chunks, indexed in one pass over their
-// bytes (see rt::ChunkLines): stage one of cutting the item windows, whose lines are
-// then cut each on its own from the index and the comma masks. Lines among
-// which no CR and no 0x1A is counted are plain as indexed; the others are
-// known plain only after they are cut, from the count of their CR LF ends
-// (see PlainLines).
+// bytes (see rt::ChunkLines): stage one of cutting the item windows, whose
+// lines are then cut each on its own from the index and the comma masks.
+// Every line indexed from its start on is plain.
 
 struct LineBatch {
   static constexpr std::size_t kChunks = kMaxIndexedChunks;
   const char* base;  // the first chunk's first byte: entries count bytes from here
   const char* end;   // past the last chunk indexed
-  ChunkLines lines;  // the line ends in `at`, and the CR and 0x1A bytes
+  ChunkLines lines;  // the line ends in `at`, and whether a line that is not plain stopped them
   std::uint32_t at[kChunks * 64 + 2];
   // Each chunk's commas, and three masks of 0 after the last chunk, so that
   // the 128 bits from the start of any line indexed may be read.
@@ -110,30 +111,11 @@ struct LineBatch {
 };
 
 // Indexes the lines of the whole chunks of the block from p's chunk on, as
-// many as a batch takes and as end before `limit`; lines.count is 0 when
-// none ends there (the block ends within a chunk, or a line runs past the
-// batch).
-void IndexLineBatch(const BlockClasses& bc, const char* p, const char* limit, LineBatch& batch);
-
-// The line index of the block's masks, for lines that the one-pass index
-// does not take: the line ends of the lines from p (the start of a line in
-// the block) that lie whole in the masks loaded with p's chunk, up to the
-// first line that is not plain (a line that holds a 0x1A or a CR other
-// than the one before its LF), into `batch` with the masks' commas; true
-// when nothing but plain lines lie up to the end of the loaded masks.
-// Loads the masks from p's chunk when masks[] does not hold it and the two
-// chunks after it.
-bool IndexLineEnds(BlockClasses& bc, const char* p, LineBatch& batch);
-
-// Whether the lines from `from` (in the batch's first chunk) to the end of
-// the last line indexed, `crLfs` of which end in CR LF, are all plain.
-inline bool PlainLines(const LineBatch& batch, const char* from, std::uint64_t crLfs) {
-  const unsigned first = static_cast<unsigned>(from - batch.base);
-  const unsigned last = batch.at[batch.lines.count - 1] % 64;
-  const std::uint64_t before = batch.lines.firstSpecials & ((std::uint64_t{1} << first) - 1);
-  const std::uint64_t after = batch.lines.lastSpecials & ~((std::uint64_t{2} << last) - 1);
-  return batch.lines.specials - CountBits(before) - CountBits(after) == crLfs;
-}
+// many as a batch takes and as end before the block's last byte, up to the
+// first line from p on that is not plain; lines.count is 0 when none ends
+// there (the block ends within a chunk, or a line runs past the batch, or
+// the line at p is not plain).
+void IndexLineBatch(BlockClasses& bc, const char* p, LineBatch& batch);
 
 }  // namespace rt
 

@@ -79,23 +79,20 @@ ClassifyFn ClassifierFor(Classifier c, bool commas);
 
 // The lines of whole chunks from p, indexed in one pass over their bytes:
 // each line end's position from p into `at` (room for chunks * 64 + 2
-// entries), each chunk's comma mask into `comma` (unless the indexer was
-// asked for none), and what says whether the lines are plain: the CR and
-// 0x1A bytes, counted. Lines that end in LF or CR LF and hold no other CR
-// and no 0x1A are plain exactly when the count over their bytes equals the
-// number of them that end in CR LF; the masks of the first chunk and of
-// the chunk of the last line end let a reader take off the bytes before
-// its first line and after its last.
+// entries) and each chunk's comma mask into `comma` (unless the indexer
+// was asked for none), up to the first line from byte `from` on that is
+// not plain (see NotPlainBytes). The byte after the last chunk is read.
 struct ChunkLines {
-  std::size_t count;          // line ends in `at`
-  std::uint64_t specials;     // CR and 0x1A bytes up to the end of the chunk
-                              // of the last line end (of every chunk when none)
-  std::uint64_t firstSpecials;  // their mask in the first chunk ...
-  std::uint64_t lastSpecials;   // ... and in the chunk of the last line end
+  std::size_t count;  // line ends in `at`
+  bool plain;         // no line that is not plain stopped the index
 };
+// How a pass tells the lines that are not plain: the quick test sees any
+// CR or 0x1A, and the pass then goes again with the exact test, which is
+// used from then on. Where no CR comes, the quick one is all it takes.
+enum class PlainTest { Quick, Exact };
 inline constexpr std::size_t kMaxIndexedChunks = 120;  // chunks a pass takes at most
-using IndexChunksFn = ChunkLines (*)(const char* p, std::size_t chunks, std::uint32_t* at,
-                                     std::uint64_t* comma);
+using IndexChunksFn = ChunkLines (*)(const char* p, std::size_t chunks, unsigned from, PlainTest& test,
+                                     std::uint32_t* at, std::uint64_t* comma);
 IndexChunksFn ChunkIndexerFor(Classifier c, bool commas);
 
 // The first byte in [p, end) of one of the classes in `set`, or end, found

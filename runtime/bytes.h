@@ -35,9 +35,9 @@ inline std::uint64_t BelowLowest(std::uint64_t m) { return (m & (0 - m)) - 1; }
 // What keeps a line from being plain, as the bits of its bytes: a 0x1A,
 // or a CR whose next byte is no LF (bit k of `lfAfter`: byte k + 1 is a
 // LF). A plain line ends in LF or CR LF and is written as the line rules
-// say without a look at any byte but its commas. The indexes count or
-// test the same bytes where they cannot afford the mask (see
-// rt::PlainLines and the policies' HasLoneCrOrEof).
+// say without a look at any byte but its commas. Where the indexes cannot
+// afford the mask for every chunk they first test for the same bytes as
+// vectors (the policies' Suspects in runtime/processors/policies.h).
 inline std::uint64_t NotPlainBytes(std::uint64_t cr, std::uint64_t eof, std::uint64_t lfAfter) {
   return eof | (cr & ~lfAfter);
 }

@@ -55,13 +55,24 @@ template <typename P>
   return out + count;
 }
 
-// The CR and 0x1A bytes of chunks, counted from each chunk's mask of them:
-// for the processors that have no vector to count them in.
+// Bit k: byte k + 1 of the chunk at p is a LF, from the chunk's LF mask
+// and the byte after the chunk.
+inline std::uint64_t LfAfter(std::uint64_t lf, const char* p) {
+  return (lf >> 1) | (std::uint64_t{p[64] == kLf} << 63);
+}
+
+// The bytes of chunks that may keep their lines from being plain,
+// gathered over a pass as the masks of each chunk: for the processors
+// whose compares give masks. The quick test takes every CR and 0x1A; the
+// exact one only the bytes that keep a line from being plain.
 template <typename P>
-struct CountedSpecials {
-  std::uint64_t count = 0;
-  void Add(const typename P::Chunk& c) { count += P::Count(P::Specials(c)); }
-  std::uint64_t Total() const { return count; }
+struct MaskSuspects {
+  std::uint64_t seen = 0;
+  void AddCrOrEof(const typename P::Chunk& c) { seen |= P::Equal(c, kCr) | P::Equal(c, kEndOfText); }
+  void AddNotPlain(const typename P::Chunk& c, const char* p, std::uint64_t lf) {
+    seen |= NotPlainBytes(P::Equal(c, kCr), P::Equal(c, kEndOfText), LfAfter(lf, p));
+  }
+  bool Any() const { return seen != 0; }
 };
 
 // Every processor: plain C++.
@@ -99,15 +110,7 @@ struct Portable {
   }
   // Equal's mask, stored at `to`.
   static void StoreEqual(const Chunk& v, char c, std::uint64_t* to) { *to = Equal(v, c); }
-  // Bit k: byte k of the chunk is a CR or a 0x1A.
-  static std::uint64_t Specials(const Chunk& v) { return Equal(v, kCr) | Equal(v, kEndOfText); }
-  using Tally = CountedSpecials<Portable>;
-  // Whether the chunk at p holds a 0x1A, or a CR whose next byte (p[64]
-  // for the last) is no LF.
-  [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& v, const char* p) {
-    const std::uint64_t lfAfter = (Equal(v, kLf) >> 1) | (std::uint64_t{p[64] == kLf} << 63);
-    return NotPlainBytes(Equal(v, kCr), Equal(v, kEndOfText), lfAfter) != 0;
-  }
+  using Suspects = MaskSuspects<Portable>;
   static unsigned Count(std::uint64_t m) { return CountBits(m); }
   // The k-th set bit of m (k from 0), 64 when m holds k or fewer.
   static unsigned Select(std::uint64_t m, std::uint64_t k) { return SelectBitByBytes(m, k, Count(m)); }
@@ -152,18 +155,7 @@ struct Sse2 : Portable {
     return m;
   }
   static void StoreEqual(const Chunk& c, char byte, std::uint64_t* to) { *to = Equal(c, byte); }
-  static std::uint64_t Specials(const Chunk& c) { return Equal(c, kCr) | Equal(c, kEndOfText); }
-  using Tally = CountedSpecials<Sse2>;
-  [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& c, const char* p) {
-    const __m128i cr = _mm_set1_epi8(kCr), lf = _mm_set1_epi8(kLf), eof = _mm_set1_epi8(kEndOfText);
-    __m128i lone = _mm_setzero_si128();
-    for (unsigned k = 0; k < 4; ++k) {
-      const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + 1));
-      lone = _mm_or_si128(lone, _mm_or_si128(_mm_cmpeq_epi8(c.v[k], eof),
-                                             _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(c.v[k], cr))));
-    }
-    return _mm_movemask_epi8(lone) != 0;
-  }
+  using Suspects = MaskSuspects<Sse2>;
 };
 #endif
 
@@ -208,52 +200,43 @@ struct Avx2 {
     std::memcpy(reinterpret_cast<char*>(to), &lo, 4);
     std::memcpy(reinterpret_cast<char*>(to) + 4, &hi, 4);
   }
-  // The CR and 0x1A bytes of 32 bytes as 0xFF, by one shuffle: the byte
-  // that the table holds for the low half of each byte's value is the byte
-  // itself only for those two (LF shares its low half with 0x1A, and the
-  // table holds 0x1A there); bytes from 0x80 get 0 from the shuffle.
+  // Marks with 0xFF the bytes whose value a shuffle's table holds at the
+  // place of the value's low half: CR, 0x1A and 0x1B. Bytes from 0x80 get
+  // 0 from the shuffle, and the table holds 0x80 for a low half of 0.
   // (Halves of a chunk, so that no vector is passed or returned.)
-  static void MarkSpecials(const Chunk& c, Chunk& marked) {
-    const __m256i table = _mm256_setr_epi8(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEndOfText, 0, 0, kCr, 0, 0,  //
-                                           1, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEndOfText, 0, 0, kCr, 0, 0);
+  static void MarkCrEofEsc(const Chunk& c, Chunk& marked) {
+    constexpr char kNone = static_cast<char>(0x80), kEsc = 0x1B;
+    const __m256i table = _mm256_setr_epi8(kNone, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEndOfText, kEsc, 0, kCr, 0, 0,  //
+                                           kNone, 0, 0, 0, 0, 0, 0, 0, 0, 0, kEndOfText, kEsc, 0, kCr, 0, 0);
     marked.lo = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, c.lo), c.lo);
     marked.hi = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, c.hi), c.hi);
   }
-  static std::uint64_t Specials(const Chunk& c) {
-    Chunk marked;
-    MarkSpecials(c, marked);
-    return std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(marked.lo))} |
-           std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(marked.hi))} << 32;
-  }
-  struct Tally {
+  // The bytes that may keep their lines from being plain, gathered as
+  // vectors over a pass. The quick test marks every CR and 0x1A. The exact
+  // one first adds 1 to each byte before a LF: a CR there becomes 0x0E,
+  // which is not marked, and a 0x1A becomes 0x1B, which is. Besides the
+  // bytes that keep a line from being plain it marks only 0x1B, and 0x0C
+  // or 0x19 before a LF: the exact masks then clear those.
+  struct Suspects {
     // (A constructor of its own: one the compiler makes is compiled for
     // no processor in particular.)
-    Tally() : seen(_mm256_setzero_si256()) {}
-    __m256i seen;  // the specials of each byte lane
-    // Each special is 0xFF, -1: taking it off counts it.
-    void Add(const Chunk& c) {
+    Suspects() : seen(_mm256_setzero_si256()) {}
+    __m256i seen;
+    void AddCrOrEof(const Chunk& c) { Gather(c); }
+    void AddNotPlain(const Chunk& c, const char* p, std::uint64_t) {
+      // The bytes after each, loaded one byte on; a LF's compare is -1.
+      const __m256i lf = _mm256_set1_epi8(kLf);
+      const __m256i nextLo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+      const __m256i nextHi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 33));
+      Gather({_mm256_sub_epi8(c.lo, _mm256_cmpeq_epi8(nextLo, lf)), _mm256_sub_epi8(c.hi, _mm256_cmpeq_epi8(nextHi, lf))});
+    }
+    void Gather(const Chunk& c) {
       Chunk marked;
-      MarkSpecials(c, marked);
-      seen = _mm256_sub_epi8(seen, _mm256_add_epi8(marked.lo, marked.hi));
+      MarkCrEofEsc(c, marked);
+      seen = _mm256_or_si256(seen, _mm256_or_si256(marked.lo, marked.hi));
     }
-    std::uint64_t Total() const {
-      const __m256i sums = _mm256_sad_epu8(seen, _mm256_setzero_si256());
-      const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
-      return static_cast<std::uint64_t>(_mm_cvtsi128_si64(half)) + static_cast<std::uint64_t>(_mm_extract_epi64(half, 1));
-    }
+    bool Any() const { return !_mm256_testz_si256(seen, seen); }
   };
-  [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& c, const char* p) {
-    const __m256i cr = _mm256_set1_epi8(kCr), lf = _mm256_set1_epi8(kLf), eof = _mm256_set1_epi8(kEndOfText);
-    // The bytes after each: loaded one byte on.
-    const __m256i nextLo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
-    const __m256i nextHi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 33));
-    const __m256i lo = _mm256_or_si256(_mm256_cmpeq_epi8(c.lo, eof),
-                                       _mm256_andnot_si256(_mm256_cmpeq_epi8(nextLo, lf), _mm256_cmpeq_epi8(c.lo, cr)));
-    const __m256i hi = _mm256_or_si256(_mm256_cmpeq_epi8(c.hi, eof),
-                                       _mm256_andnot_si256(_mm256_cmpeq_epi8(nextHi, lf), _mm256_cmpeq_epi8(c.hi, cr)));
-    const __m256i lone = _mm256_or_si256(lo, hi);
-    return !_mm256_testz_si256(lone, lone);
-  }
   static unsigned Count(std::uint64_t m) { return static_cast<unsigned>(__builtin_popcountll(m)); }
   static unsigned Select(std::uint64_t m, std::uint64_t k) { return SelectBitByBytes(m, k, Count(m)); }
   // The trailing-zero count gives 64 for 0 by itself.
@@ -295,34 +278,35 @@ struct Avx512 : Avx2Deposit {
     return EqualAnyByMasks<Avx512>(c, bytes);
   }
   static void StoreEqual(const Chunk& c, char byte, std::uint64_t* to) { *to = Equal(c, byte); }
-  // The CR and 0x1A bytes, by the one shuffle of Avx2::MarkSpecials on
-  // each 16 bytes: the table holds 1 at byte 0, 0x1A at byte 10 and CR at
-  // byte 13.
-  static __mmask64 MarkSpecials(const Chunk& c) {
-    const __m512i table = _mm512_set4_epi32(kCr << 8, kEndOfText << 16, 0, 1);
-    return _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(table, c.v), c.v);
-  }
-  static std::uint64_t Specials(const Chunk& c) { return MarkSpecials(c); }
-  struct Tally {
-    Tally() : seen(_mm512_setzero_si512()) {}
-    __m512i seen;  // the specials of each byte lane
-    void Add(const Chunk& c) { seen = _mm512_mask_add_epi8(seen, MarkSpecials(c), seen, _mm512_set1_epi8(1)); }
-    std::uint64_t Total() const {
-      std::uint64_t sums[8];
-      _mm512_storeu_si512(sums, _mm512_sad_epu8(seen, _mm512_setzero_si512()));
-      std::uint64_t total = 0;
-      for (std::uint64_t sum : sums) total += sum;
-      return total;
+  // The bytes that may keep their lines from being plain, gathered in a
+  // mask register over a pass. The quick test marks CR and 0x1A by one
+  // shuffle (the table holds 1 at byte 0, 0x1A at byte 10 and CR at byte 13
+  // of each 16); in the exact one "the next byte is no LF" is one compare
+  // of the bytes loaded one byte on, made only where the CRs are.
+  struct Suspects {
+    __mmask64 seen = 0;
+    void AddCrOrEof(const Chunk& c) {
+      const __m512i table = _mm512_set4_epi32(kCr << 8, kEndOfText << 16, 0, 1);
+      seen = _kor_mask64(seen, _mm512_cmpeq_epi8_mask(_mm512_shuffle_epi8(table, c.v), c.v));
     }
+    void AddNotPlain(const Chunk& c, const char* p, std::uint64_t) {
+      const __mmask64 cr = _mm512_cmpeq_epi8_mask(c.v, _mm512_set1_epi8(kCr));
+      const __mmask64 lone = _mm512_mask_cmpneq_epi8_mask(cr, _mm512_loadu_si512(p + 1), _mm512_set1_epi8(kLf));
+      seen = _kor_mask64(seen, _kor_mask64(lone, _mm512_cmpeq_epi8_mask(c.v, _mm512_set1_epi8(kEndOfText))));
+    }
+    bool Any() const { return seen != 0; }
   };
-  [[gnu::always_inline]] static bool HasLoneCrOrEof(const Chunk& c, const char* p) {
-    const __m512i next = _mm512_loadu_si512(p + 1);
-    const __mmask64 cr = _mm512_cmpeq_epi8_mask(c.v, _mm512_set1_epi8(kCr));
-    const __mmask64 lone = _mm512_mask_cmpneq_epi8_mask(cr, next, _mm512_set1_epi8(kLf));
-    return (lone | _mm512_cmpeq_epi8_mask(c.v, _mm512_set1_epi8(kEndOfText))) != 0;
-  }
 };
 #endif
+
+// Whether the chunk at p may hold a byte that keeps its line from being
+// plain (see the policies' Suspects); `lf` is its LF mask.
+template <typename P>
+[[gnu::always_inline]] inline bool MayHoldNotPlain(const typename P::Chunk& c, const char* p, std::uint64_t lf) {
+  typename P::Suspects suspects;
+  suspects.AddNotPlain(c, p, lf);
+  return suspects.Any();
+}
 
 }  // namespace
 }  // namespace rt::processors

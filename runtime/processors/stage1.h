@@ -20,7 +20,6 @@ struct Stage1 {
   ClassifyFn classify[2];    // without, with the commas
   IndexChunksFn index[2];    // without, with the commas
   ScanFn scan[16];           // by the set of classes
-  bool (*indexLineEnds)(BlockClasses& bc, const char* p, LineBatch& batch);
 };
 
 // AVX2 and AVX2 with the fast deposit work out the same bits the same

@@ -1,5 +1,6 @@
 // Stage one compiled for processors with AVX2 and the bit instructions
 // that come with it.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

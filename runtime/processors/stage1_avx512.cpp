@@ -1,5 +1,6 @@
 // Stage one compiled for processors with AVX-512's byte compares and the
 // bit instructions of AVX2 and the fast deposit.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

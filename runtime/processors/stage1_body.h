@@ -34,53 +34,82 @@ void ClassifyWithCommas(const char* p, std::size_t chunks, ChunkMasks* out) {
 
 // ---------------------------------------------------------------------------
 // Line indexers: the line ends and commas of whole chunks in one pass (see
-// rt::ChunkLines). The CR and 0x1A bytes are tallied over every chunk, and
-// those of the chunks after the last line end's are taken off at the end:
-// a pass takes at most kMaxIndexedChunks, which a policy's tally holds
-// without running over.
+// rt::ChunkLines), and the bytes that may keep a line from being plain
+// gathered on the way. Where the pass found any, the exact masks say which
+// line is the first that is not plain.
 
-template <typename P>
-[[gnu::always_inline]] inline void IndexChunk(const char* p, std::size_t i, typename P::Tally& specials,
+template <typename P, PlainTest kTest>
+[[gnu::always_inline]] inline void IndexChunk(const char* p, std::size_t i, typename P::Suspects& suspects,
                                               std::uint32_t*& out, std::uint64_t* comma, bool commas) {
   const typename P::Chunk c = P::Load(p + 64 * i);
   const std::uint64_t ends = P::Equal(c, kLf);
-  specials.Add(c);
+  if constexpr (kTest == PlainTest::Quick)
+    suspects.AddCrOrEof(c);
+  else
+    suspects.AddNotPlain(c, p + 64 * i, ends);
   if (commas) P::StoreEqual(c, kComma, comma + i);
   out = PutBitPositions<P>(out, static_cast<std::uint32_t>(64 * i), ends);
 }
 
-template <typename P>
-[[gnu::always_inline]] inline ChunkLines IndexBody(const char* p, std::size_t chunks, std::uint32_t* at,
-                                                   std::uint64_t* comma, bool commas) {
-  typename P::Tally specials;
+// One pass; false when it saw a byte that its test leaves in doubt.
+template <typename P, PlainTest kTest>
+[[gnu::always_inline]] inline bool IndexPass(const char* p, std::size_t chunks, std::uint32_t* at,
+                                             std::uint64_t* comma, bool commas, std::size_t* count) {
+  typename P::Suspects suspects;
   std::uint32_t* out = at;  // where the next line end goes
   // Two chunks a turn.
   std::size_t i = 0;
   for (; i + 2 <= chunks; i += 2) {
-    IndexChunk<P>(p, i, specials, out, comma, commas);
-    IndexChunk<P>(p, i + 1, specials, out, comma, commas);
+    IndexChunk<P, kTest>(p, i, suspects, out, comma, commas);
+    IndexChunk<P, kTest>(p, i + 1, suspects, out, comma, commas);
   }
-  if (i < chunks) IndexChunk<P>(p, i, specials, out, comma, commas);
-  const std::size_t count = static_cast<std::size_t>(out - at);
-  ChunkLines r{count, specials.Total(), 0, 0};
-  if (chunks == 0) return r;
-  r.firstSpecials = P::Specials(P::Load(p));
-  if (count == 0) return r;
-  const std::size_t last = at[count - 1] / 64;
-  r.lastSpecials = P::Specials(P::Load(p + 64 * last));
-  // The chunks after the last line end's are not the lines' bytes.
-  for (std::size_t k = last + 1; k < chunks; ++k) r.specials -= P::Count(P::Specials(P::Load(p + 64 * k)));
-  return r;
+  if (i < chunks) IndexChunk<P, kTest>(p, i, suspects, out, comma, commas);
+  *count = static_cast<std::size_t>(out - at);
+  return !suspects.Any();
+}
+
+// The lines of `count` indexed that end before the first byte from `from`
+// on that keeps its line from being plain, by the exact masks.
+template <typename P>
+ChunkLines LinesBeforeNotPlain(const char* p, std::size_t chunks, unsigned from, const std::uint32_t* at,
+                               std::size_t count) {
+  std::uint64_t keep = ~std::uint64_t{0} << from;
+  for (std::size_t i = 0; i < chunks; ++i, keep = ~std::uint64_t{0}) {
+    const char* const q = p + 64 * i;
+    const typename P::Chunk c = P::Load(q);
+    const std::uint64_t wrong =
+        NotPlainBytes(P::Equal(c, kCr), P::Equal(c, kEndOfText), LfAfter(P::Equal(c, kLf), q)) & keep;
+    if (wrong != 0) {
+      const std::uint32_t stop = static_cast<std::uint32_t>(64 * i + LowestBit(wrong));
+      return {static_cast<std::size_t>(std::lower_bound(at, at + count, stop) - at), false};
+    }
+  }
+  return {count, true};
 }
 
 template <typename P>
-ChunkLines IndexWithoutCommas(const char* p, std::size_t chunks, std::uint32_t* at, std::uint64_t* comma) {
-  return IndexBody<P>(p, chunks, at, comma, false);
+[[gnu::always_inline]] inline ChunkLines IndexBody(const char* p, std::size_t chunks, unsigned from,
+                                                   PlainTest& test, std::uint32_t* at, std::uint64_t* comma,
+                                                   bool commas) {
+  std::size_t count;
+  if (test == PlainTest::Quick) {
+    if (IndexPass<P, PlainTest::Quick>(p, chunks, at, comma, commas, &count)) return {count, true};
+    test = PlainTest::Exact;  // CRs come: most often those of CR LF ends
+  }
+  if (IndexPass<P, PlainTest::Exact>(p, chunks, at, comma, commas, &count)) return {count, true};
+  return LinesBeforeNotPlain<P>(p, chunks, from, at, count);
 }
 
 template <typename P>
-ChunkLines IndexWithCommas(const char* p, std::size_t chunks, std::uint32_t* at, std::uint64_t* comma) {
-  return IndexBody<P>(p, chunks, at, comma, true);
+ChunkLines IndexWithoutCommas(const char* p, std::size_t chunks, unsigned from, PlainTest& test,
+                              std::uint32_t* at, std::uint64_t* comma) {
+  return IndexBody<P>(p, chunks, from, test, at, comma, false);
+}
+
+template <typename P>
+ChunkLines IndexWithCommas(const char* p, std::size_t chunks, unsigned from, PlainTest& test,
+                           std::uint32_t* at, std::uint64_t* comma) {
+  return IndexBody<P>(p, chunks, from, test, at, comma, true);
 }
 
 // ---------------------------------------------------------------------------
@@ -125,56 +154,11 @@ const char* Scan(const char* p, const char* end) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// The line index of a block's masks (see rt::IndexLineEnds).
-
-// Indexes the plain lines from p that end in the loaded masks; true when
-// no line that is not plain stopped it.
-template <typename P>
-[[gnu::always_inline]] inline bool IndexLoadedLineEnds(BlockClasses& bc, const char* p, std::size_t i,
-                                                       LineBatch& batch) {
-  batch.base = ByteAt(bc, bc.first, 0);
-  if (bc.commas) {
-    for (std::size_t k = 0; k < bc.loaded + 2; ++k) batch.comma[k] = bc.masks[k].comma;
-    batch.comma[bc.loaded + 2] = 0;
-  }
-  std::uint32_t* out = batch.at;
-  std::uint64_t keep = ~std::uint64_t{0} << BitOf(bc, p);
-  bool plain = true;
-  for (std::size_t k = i - bc.first; k < bc.loaded && plain; ++k, keep = ~std::uint64_t{0}) {
-    const ChunkMasks& m = bc.masks[k];
-    // The next chunk's first byte follows the chunk's last (nothing past
-    // the block's end).
-    const std::uint64_t lfAfter = (m.lf >> 1) | (bc.masks[k + 1].lf << 63);
-    const std::uint64_t wrong = NotPlainBytes(m.cr, m.eof, lfAfter) & keep;
-    plain = wrong == 0;
-    // Only the lines that end before the first such byte are plain.
-    out = PutBitPositions<P>(out, static_cast<std::uint32_t>(k * 64), m.lf & keep & BelowLowest(wrong));
-  }
-  batch.lines.count = static_cast<std::size_t>(out - batch.at);
-  return plain;
-}
-
-template <typename P>
-bool IndexLineEndsOf(BlockClasses& bc, const char* p, LineBatch& batch) {
-  const std::size_t i = ChunkOf(bc, p);
-  if (i - bc.first >= bc.loaded) LoadBlockClasses(bc, i);
-  for (;;) {
-    const bool plain = IndexLoadedLineEnds<P>(bc, p, i, batch);
-    // A line that runs past the loaded masks is indexed from masks loaded
-    // from its own chunk on, unless they are loaded so already.
-    if (batch.lines.count != 0 || !plain || i == bc.first || bc.first + bc.loaded >= bc.chunks)
-      return plain;
-    LoadBlockClasses(bc, i);
-  }
-}
-
 template <typename P, std::size_t... kSets>
 constexpr Stage1 Stage1Of(std::index_sequence<kSets...>) {
   return {{&ClassifyWithoutCommas<P>, &ClassifyWithCommas<P>},
           {&IndexWithoutCommas<P>, &IndexWithCommas<P>},
-          {&Scan<P, static_cast<unsigned>(kSets)>...},
-          &IndexLineEndsOf<P>};
+          {&Scan<P, static_cast<unsigned>(kSets)>...}};
 }
 
 template <typename P>

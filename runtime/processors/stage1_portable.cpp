@@ -1,4 +1,5 @@
 // Stage one compiled for any processor.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,5 @@
 // Stage one compiled for processors with SSE2.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>

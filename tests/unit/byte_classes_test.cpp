@@ -20,7 +20,6 @@ using rt::Classifier;
 using rt::ChunkMasks;
 
 using testing_classes::ForEachClassifier;
-using testing_classes::Lines;
 using testing_classes::RunningClassifiers;
 
 unsigned ClassOf(unsigned char b) {
@@ -249,128 +248,35 @@ TEST(ByteClasses, FindAndTheBitsFromAnyByteOfABlock) {
   });
 }
 
-// The line index, read from every start it hands on: the LFs of the plain
-// lines from `start` in order, and whether the index ran to the block's end
-// with nothing but plain lines or stopped before a line that is not plain.
-struct IndexCase {
-  const char* name;
-  std::string input;
-  std::size_t start = 0;
-  std::vector<std::size_t> ends;
-  bool plainToEnd;
-};
-
-TEST(ByteClasses, LineIndexHoldsEveryPlainLineEndUpToTheFirstLineThatIsNot) {
-  const std::string many = Lines(300, 70, "\r\n") + Lines(300, 58, "\n");
-  std::vector<std::size_t> manyEnds;
-  for (std::size_t i = 0; i < many.size(); ++i)
-    if (many[i] == '\n') manyEnds.push_back(i);
-  std::string manyThenCr = many;
-  manyThenCr[200 * 72 + 5] = '\r';  // line 201 holds a CR of its own
-  const std::vector<std::size_t> first200(manyEnds.begin(), manyEnds.begin() + 200);
-  std::string commas;  // over more chunks than the masks load at a time
-  for (std::size_t i = 0; i < 700; ++i) commas += std::string(i % 7, ',') + "ab,c" + std::string(i % 5, 'x') + ",\r\n";
-  std::vector<std::size_t> commaEnds;
-  for (std::size_t i = 0; i < commas.size(); ++i)
-    if (commas[i] == '\n') commaEnds.push_back(i);
-  std::vector<std::size_t> dense;
-  for (std::size_t i = 0; i < 300; ++i) dense.push_back(i);
-  const std::vector<IndexCase> kCases = {
-      {.name = "lf and cr lf lines", .input = "a\nb\r\nc\n", .ends = {1, 4, 6}, .plainToEnd = true},
-      {.name = "from inside the block",
-       .input = "a\nbc\r\nd\n",
-       .start = 2,
-       .ends = {5, 7},
-       .plainToEnd = true},
-      {.name = "empty lines", .input = "\n\r\n\n", .ends = {0, 2, 3}, .plainToEnd = true},
-      {.name = "a stray cr stops it", .input = "a\nb\rc\nd\n", .ends = {1}, .plainToEnd = false},
-      {.name = "a cr before a cr lf stops it", .input = "a\nb\r\r\n", .ends = {1}, .plainToEnd = false},
-      {.name = "0x1a stops it", .input = "a\nb\x1A\nc\n", .ends = {1}, .plainToEnd = false},
-      {.name = "a cr at the block's end waits for its lf",
-       .input = "a\nb\r",
-       .ends = {1},
-       .plainToEnd = false},
-      {.name = "the last line open", .input = "a\nbc", .ends = {1}, .plainToEnd = true},
-      {.name = "cr lf across two chunks",
-       .input = std::string(63, 'x') + "\r\nb\n",
-       .ends = {64, 66},
-       .plainToEnd = true},
-      {.name = "a stray cr at a chunk's last byte",
-       .input = "a\n" + std::string(61, 'x') + "\rb\n",
-       .ends = {1},
-       .plainToEnd = false},
-      {.name = "more line ends in a chunk than two",
-       .input = std::string(300, '\n'),
-       .ends = dense,
-       .plainToEnd = true},
-      {.name = "many lines over many chunks", .input = many, .ends = manyEnds, .plainToEnd = true},
-      {.name = "lines with commas over many chunks", .input = commas, .ends = commaEnds, .plainToEnd = true},
-      {.name = "many lines, a stray cr late",
-       .input = manyThenCr,
-       .ends = first200,
-       .plainToEnd = false},
-  };
-  ForEachClassifier([&](rt::Classifier) {
-    for (const IndexCase& c : kCases) {
-      SCOPED_TRACE(c.name);
-      const char* begin = c.input.data();
-      rt::BlockClasses bc;
-      rt::InitBlockClasses(bc, begin, begin + c.input.size(), true);
-      std::vector<std::size_t> ends;
-      auto batch = std::make_unique<rt::LineBatch>();
-      const char* p = begin + c.start;
-      bool plain = true;
-      while (plain) {
-        plain = rt::IndexLineEnds(bc, p, *batch);
-        // The commas of the lines indexed come with them.
-        const char* const last = batch->lines.count > 0 ? batch->base + batch->at[batch->lines.count - 1] : p;
-        for (const char* b = p; b < last; ++b) {
-          const std::size_t at = static_cast<std::size_t>(b - batch->base);
-          ASSERT_EQ((batch->comma[at / 64] >> (at % 64)) & 1, std::uint64_t{*b == ','}) << "byte " << b - begin;
-        }
-        for (std::size_t k = 0; k < batch->lines.count; ++k) {
-          const char* lf = batch->base + batch->at[k];
-          ends.push_back(static_cast<std::size_t>(lf - begin));
-          p = lf + 1;
-        }
-        if (batch->lines.count == 0) break;
-      }
-      EXPECT_EQ(ends, c.ends);
-      EXPECT_EQ(plain, c.plainToEnd);
-    }
-  });
+// Whether byte k of `bytes` keeps its line from being plain: a 0x1A, or a
+// CR whose next byte (`after` for the last) is no LF.
+bool KeepsLineFromPlain(const std::string& bytes, std::size_t k, char after) {
+  const char next = k + 1 < bytes.size() ? bytes[k + 1] : after;
+  return bytes[k] == '\x1A' || (bytes[k] == '\r' && next != '\n');
 }
 
-// What a one-pass line indexer must give for `bytes` (whole chunks), read
-// off the bytes one at a time.
+// What a one-pass line indexer must give for `bytes` (whole chunks, then
+// `after`) from byte `from`, read off the bytes one at a time: the line
+// ends before the first byte from `from` on that keeps its line from
+// being plain, and the commas of every chunk.
 struct IndexedLines {
   std::vector<std::uint32_t> at;
   std::vector<std::uint64_t> comma;
-  std::uint64_t specials = 0, firstSpecials = 0, lastSpecials = 0;
+  bool plain = true;
 };
 
-bool IsSpecial(char ch) { return ch == '\r' || ch == '\x1A'; }
-
-IndexedLines ExpectedIndex(const std::string& bytes) {
+IndexedLines ExpectedIndex(const std::string& bytes, char after, std::size_t from) {
   IndexedLines want;
-  const std::size_t chunks = bytes.size() / 64;
-  want.comma.assign(chunks, 0);
-  std::size_t lastChunk = chunks;  // the chunk of the last line end; chunks: none
-  for (std::size_t k = 0; k < chunks * 64; ++k) {
-    const std::uint64_t bit = std::uint64_t{1} << (k % 64);
-    if (bytes[k] == '\n') {
-      want.at.push_back(static_cast<std::uint32_t>(k));
-      lastChunk = k / 64;
+  want.comma.assign(bytes.size() / 64, 0);
+  for (std::size_t k = 0; k < bytes.size(); ++k)
+    if (bytes[k] == ',') want.comma[k / 64] |= std::uint64_t{1} << (k % 64);
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    if (k >= from && KeepsLineFromPlain(bytes, k, after)) {
+      want.plain = false;
+      break;
     }
-    if (bytes[k] == ',') want.comma[k / 64] |= bit;
-    if (IsSpecial(bytes[k]) && k < 64) want.firstSpecials |= bit;
+    if (bytes[k] == '\n') want.at.push_back(static_cast<std::uint32_t>(k));
   }
-  // Up to the end of the last line end's chunk; every chunk when none.
-  const std::size_t counted = lastChunk == chunks ? chunks * 64 : (lastChunk + 1) * 64;
-  for (std::size_t k = 0; k < counted; ++k) want.specials += IsSpecial(bytes[k]);
-  if (lastChunk != chunks)
-    for (std::size_t k = 0; k < 64; ++k)
-      if (IsSpecial(bytes[lastChunk * 64 + k])) want.lastSpecials |= std::uint64_t{1} << k;
   return want;
 }
 
@@ -385,11 +291,12 @@ std::string ChunksOf(std::size_t chunks, char fill,
 struct IndexerCase {
   const char* name;
   std::string bytes;  // whole chunks
+  char after = 'z';   // the byte after them, which the indexer reads
+  std::size_t from = 0;
 };
 
-TEST(ByteClasses, LineIndexerGivesTheEndsCommasAndSpecialsOfTheBytes) {
-  // Every byte value, the high half first, in chunks whose last byte is a
-  // LF so that every one is counted: only CR and 0x1A may be.
+TEST(ByteClasses, LineIndexerGivesTheEndsAndCommasUpToTheFirstLineThatIsNotPlain) {
+  // Every byte value, the high half first, and a LF last.
   std::string everyByte;
   for (unsigned v = 0x80; v < 0x180; ++v) everyByte += static_cast<char>(v & 0xFF);
   everyByte += ChunksOf(1, 'y', {{63, '\n'}});
@@ -397,98 +304,113 @@ TEST(ByteClasses, LineIndexerGivesTheEndsCommasAndSpecialsOfTheBytes) {
   std::string everyByteSpread(256, '\0');
   for (unsigned v = 0; v < 256; ++v) everyByteSpread[(v * 37 + 11) % 256] = static_cast<char>(v);
   everyByteSpread += ChunksOf(1, 'y', {{0, '\n'}});
-  // Bytes that share their low half or all but one bit with CR or 0x1A.
+  // Every byte value before a LF: only CR LF is plain, and only 0x1A is
+  // not.
+  std::string everyByteBeforeLf;
+  for (unsigned v = 0; v < 256; ++v)
+    if (v != 0x1A) everyByteBeforeLf += std::string{static_cast<char>(v), '\n'};
+  everyByteBeforeLf.resize(8 * 64, '\n');
+  // Bytes that share their low half or all but one bit with CR or 0x1A,
+  // and ESC, 0x0C and 0x19 before a LF, where a vector test may look
+  // twice: none keeps a line from being plain.
   std::string nearSpecials;
   for (int i = 0; i < 8; ++i)
     for (char ch : {'\x1D', '\x2A', '\x8D', '\x9A', '\x0A', '\x3D', '\x0C', '\x1B', '\x4D', '\xDA'})
       nearSpecials += ch;
+  nearSpecials += "\x1B\n\x0C\n\x19\n\x8D\n\x9A\n\x0E\n";
   nearSpecials.resize(128, '\x8D');
   // A whole pass of chunks, the most the indexer takes at once.
   constexpr std::size_t kPass = rt::kMaxIndexedChunks * 64;
-  // A mixed run over a whole pass: lines of every length with commas, CRs
-  // and 0x1As among them.
+  // A mixed run over a whole pass: lines of every length with commas, CR
+  // LF ends, and late in it a stray CR.
   std::string mixed;
   std::uint32_t state = 5;
   while (mixed.size() < kPass) {
     state = state * 1103515245u + 12345u;
     const std::uint32_t r = (state >> 16) % 40;
-    mixed += r < 5 ? '\n' : r < 10 ? ',' : r == 10 ? '\r' : r == 11 ? '\x1A' : r == 12 ? '\x8D' : 'x';
+    mixed += r < 5 ? "\n" : r < 10 ? "," : r == 10 ? "\r\n" : r == 12 ? "\x8D" : "x";
   }
   mixed.resize(kPass);
-  mixed[kPass - 200] = '\n';  // a line end in the last chunks at least
-  // CRs and 0x1As before the last line end, in its chunk on both sides of
-  // it, and in the chunks after it: only those up to its chunk's end count.
-  const std::string aroundLastEnd =
-      ChunksOf(6, 'x', {{3, '\r'}, {10, '\x1A'}, {20, '\n'}, {64 + 5, '\r'}, {3 * 64 + 2, '\x1A'},
-                        {3 * 64 + 19, '\r'}, {3 * 64 + 20, '\n'}, {3 * 64 + 21, '\r'},
-                        {3 * 64 + 63, '\x1A'}, {4 * 64, '\r'}, {5 * 64 + 63, '\x1A'}, {5 * 64 + 7, ','}});
-  // A CR in every byte: each byte lane counts two a chunk, the most.
-  std::string crs64 = std::string(kPass, '\r');
-  std::string crsThenLf = crs64;
-  crsThenLf.back() = '\n';
+  std::string mixedStray = mixed;
+  mixedStray[kPass - 200] = '\r';
+  mixedStray[kPass - 199] = 'x';
   std::string crLfs64, oneByteLines;
   while (crLfs64.size() < kPass) crLfs64 += "\r\n";
   while (oneByteLines.size() < 2 * 64) oneByteLines += "a\n";
   const std::vector<IndexerCase> kCases = {
       {"no chunks", ""},
-      {"no line end, one chunk", ChunksOf(1, 'x', {{0, '\r'}, {31, '\x1A'}, {32, ','}, {63, '\r'}})},
-      {"no line end, a whole pass",
-       ChunksOf(rt::kMaxIndexedChunks, 'x', {{0, '\x1A'}, {100, '\r'}, {2000, ','}, {kPass - 1, '\r'}})},
+      {"no line end, one chunk", ChunksOf(1, 'x', {{31, ','}, {32, ','}})},
+      {"no line end, a whole pass", ChunksOf(rt::kMaxIndexedChunks, 'x', {{2000, ','}})},
       {"a line end at the first and the last byte", ChunksOf(1, 'x', {{0, '\n'}, {63, '\n'}})},
       {"empty lines fill a chunk", std::string(64, '\n')},
       {"lines of one byte over two chunks", oneByteLines},
       {"three line ends in a chunk, with cr lf", ChunksOf(1, ',', {{5, '\n'}, {6, '\r'}, {7, '\n'}, {40, '\n'}})},
       {"cr lf across two chunks", ChunksOf(2, 'x', {{63, '\r'}, {64, '\n'}, {70, ','}})},
+      {"a cr last, its lf after the chunks", ChunksOf(2, 'x', {{9, '\n'}, {127, '\r'}}), '\n'},
+      {"a cr last, no lf after the chunks", ChunksOf(2, 'x', {{9, '\n'}, {127, '\r'}}), 'x'},
+      {"a stray cr at a chunk's last byte", ChunksOf(2, 'x', {{9, '\n'}, {63, '\r'}, {80, '\n'}})},
+      {"a stray cr at a chunk's first byte", ChunksOf(2, 'x', {{9, '\n'}, {64, '\r'}, {80, '\n'}})},
+      {"a 0x1a before a lf", ChunksOf(2, 'x', {{9, '\n'}, {70, '\x1A'}, {71, '\n'}, {80, '\n'}})},
+      {"a 0x1a last, a lf after the chunks", ChunksOf(1, 'x', {{9, '\n'}, {63, '\x1A'}}), '\n'},
+      {"a 0x1a at the start", ChunksOf(1, 'x', {{0, '\x1A'}, {9, '\n'}})},
+      {"a cr before a cr lf", ChunksOf(1, 'x', {{9, '\n'}, {20, '\r'}, {21, '\r'}, {22, '\n'}, {40, '\n'}})},
+      {"stray cr and 0x1a before the start are the lines' before",
+       ChunksOf(2, 'x', {{3, '\r'}, {5, '\x1A'}, {9, '\n'}, {40, '\n'}, {100, '\n'}}), 'z', 10},
+      {"a stray cr right at the start", ChunksOf(1, 'x', {{9, '\n'}, {10, '\r'}, {40, '\n'}}), 'z', 10},
       {"every byte value, the high half first", everyByte},
       {"every byte value spread over the lanes", everyByteSpread},
-      {"bytes near cr and 0x1a count none, no line end", nearSpecials},
-      {"specials around the last line end", aroundLastEnd},
-      {"a whole pass of cr", crs64},
+      {"every byte value before a lf", everyByteBeforeLf},
+      {"bytes near cr and 0x1a keep no line from being plain", nearSpecials},
+      {"a whole pass of cr", std::string(kPass, '\r')},
       {"a whole pass of 0x1a", std::string(kPass, '\x1A')},
-      {"a whole pass of cr, a lf last", crsThenLf},
       {"a whole pass of cr lf", crLfs64},
       {"a whole pass of mixed lines", mixed},
+      {"a whole pass of mixed lines, a stray cr late", mixedStray},
   };
   ForEachClassifier([&](Classifier c) {
     for (const IndexerCase& k : kCases) {
-      const IndexedLines want = ExpectedIndex(k.bytes);
+      const IndexedLines want = ExpectedIndex(k.bytes, k.after, k.from);
       const std::size_t chunks = k.bytes.size() / 64;
       ASSERT_LE(chunks, rt::kMaxIndexedChunks);
-      // At the start of the buffer and one byte on: loads need no alignment.
+      const bool crOrEof = k.bytes.find_first_of("\r\x1A") != std::string::npos;
+      // At the start of the buffer and one byte on: loads need no
+      // alignment. With either test to start: the quick one hands over to
+      // the exact one where a CR or 0x1A comes.
       for (std::size_t shift : {0, 1}) {
-        std::string buffer(shift, 'z');
-        buffer += k.bytes;
+        const std::string buffer = std::string(shift, 'z') + k.bytes + k.after;
         const char* p = buffer.data() + shift;
         for (bool commas : {true, false}) {
-          SCOPED_TRACE(std::string(k.name) + (commas ? ", commas" : ", no commas") + ", shift " +
-                       std::to_string(shift));
-          std::vector<std::uint32_t> at(chunks * 64 + 2, 0xFFFFFFFFu);
-          std::vector<std::uint64_t> comma(chunks + 1, 0x5A5A5A5A5A5A5A5AULL);
-          const rt::ChunkLines got = rt::ChunkIndexerFor(c, commas)(p, chunks, at.data(), comma.data());
-          ASSERT_EQ(got.count, want.at.size());
-          EXPECT_EQ(std::vector<std::uint32_t>(at.begin(), at.begin() + got.count), want.at);
-          if (commas) EXPECT_EQ(std::vector<std::uint64_t>(comma.begin(), comma.begin() + chunks), want.comma);
-          EXPECT_EQ(got.specials, want.specials);
-          EXPECT_EQ(got.firstSpecials, want.firstSpecials);
-          EXPECT_EQ(got.lastSpecials, want.lastSpecials);
+          for (rt::PlainTest first : {rt::PlainTest::Quick, rt::PlainTest::Exact}) {
+            SCOPED_TRACE(std::string(k.name) + (commas ? ", commas" : ", no commas") + ", shift " +
+                         std::to_string(shift) + (first == rt::PlainTest::Quick ? ", quick" : ", exact"));
+            std::vector<std::uint32_t> at(chunks * 64 + 2, 0xFFFFFFFFu);
+            std::vector<std::uint64_t> comma(chunks + 1, 0x5A5A5A5A5A5A5A5AULL);
+            rt::PlainTest test = first;
+            const rt::ChunkLines got = rt::ChunkIndexerFor(c, commas)(p, chunks, static_cast<unsigned>(k.from),
+                                                                      test, at.data(), comma.data());
+            ASSERT_EQ(got.count, want.at.size());
+            EXPECT_EQ(std::vector<std::uint32_t>(at.begin(), at.begin() + got.count), want.at);
+            if (commas) EXPECT_EQ(std::vector<std::uint64_t>(comma.begin(), comma.begin() + chunks), want.comma);
+            EXPECT_EQ(got.plain, want.plain);
+            if (crOrEof) EXPECT_EQ(test, rt::PlainTest::Exact);
+          }
         }
       }
     }
   });
 }
 
-// Whether the lines of a line batch from `from` to its last line end are
-// plain (rt::PlainLines), told the number of them that end in CR LF, as
-// counted here from the bytes, or that count off by one.
-struct PlainCase {
+// A line batch from the start of a line `from`: the whole chunks from its
+// chunk that end before the block's end with a byte to spare, as many as
+// a batch takes; their line ends up to the first line from `from` on that
+// is not plain.
+struct BatchCase {
   const char* name;
   std::string input;
   std::size_t from;  // a line start: the batch starts at its chunk
-  int crLfsOff = 0;  // added to the count of CR LF line ends
-  bool plain;
 };
 
-TEST(ByteClasses, LineBatchIsPlainExactlyWhenItsLinesHoldNoOtherCrOr1A) {
+TEST(ByteClasses, LineBatchHoldsTheLinesUpToTheFirstThatIsNotPlain) {
   constexpr std::size_t kChunks = rt::LineBatch::kChunks;  // a batch's chunks
   // 64-byte lines, LF and CR LF in turn: 16 more of them than a batch takes.
   std::string mixedEnds;
@@ -502,69 +424,54 @@ TEST(ByteClasses, LineBatchIsPlainExactlyWhenItsLinesHoldNoOtherCrOr1A) {
   std::string pastBatch = mixedEnds;
   pastBatch[kChunks * 64 + 3] = '\r';  // past the chunks a batch takes
   pastBatch[kChunks * 64 + 9] = '\x1A';
-  const std::vector<PlainCase> kCases = {
-      {.name = "lf and cr lf lines from the block's start", .input = "ab\ncd\r\n\n\r\nef\n" + pad, .from = 0, .plain = true},
-      {.name = "from a line start inside the first chunk, a stray cr before it",
-       .input = "a\rb\nc\r\r\nde\r\nf\n" + pad,
-       .from = 8,
-       .plain = true},
-      {.name = "a 0x1a before the start", .input = "a\x1A\nbc\r\nd\n" + pad, .from = 3, .plain = true},
-      {.name = "a stray cr right after the last lf", .input = "ab\r\ncd\n\r" + pad, .from = 0, .plain = true},
-      {.name = "cr and 0x1a after the last lf, in its chunk and the next",
-       .input = "ab\ncd\r\n" + std::string(50, 'x') + "\r\x1A\r" + std::string(4, 'y') + "\r" +
-                std::string(30, 'z') + "\x1A" + std::string(33, 'z'),
-       .from = 3,
-       .plain = true},
-      {.name = "stray crs before the start and after the last lf, one chunk",
-       .input = "\r\r\nab\r\nc\n\r" + std::string(53, 'x') + "\r",
-       .from = 3,
-       .plain = true},
-      {.name = "a stray cr inside a line", .input = "ab\nc\rd\n" + pad, .from = 0, .plain = false},
-      {.name = "a stray cr right before the last lf's cr", .input = "ab\ncd\r\r\n" + pad, .from = 3, .plain = false},
-      {.name = "a stray cr at the start's line", .input = "ab\n\rcd\n" + pad, .from = 3, .plain = false},
-      {.name = "a 0x1a inside a line", .input = "ab\nc\x1A\r\n" + pad, .from = 0, .plain = false},
-      {.name = "a 0x1a right before the last lf", .input = "ab\ncd\x1A\n" + pad, .from = 0, .plain = false},
-      {.name = "cr lf with its cr at a chunk's last byte",
-       .input = "a\n" + std::string(61, 'x') + "\r\nb\r\n" + pad,
-       .from = 2,
-       .plain = true},
-      {.name = "lf and cr lf lines over a whole batch", .input = mixedEnds, .from = 0, .plain = true},
-      {.name = "lf and cr lf lines from the second chunk", .input = mixedEnds, .from = 64, .plain = true},
-      {.name = "one cr lf too many", .input = mixedEnds, .from = 0, .crLfsOff = 1, .plain = false},
-      {.name = "one cr lf too few", .input = mixedEnds, .from = 0, .crLfsOff = -1, .plain = false},
-      {.name = "one cr lf too many, a stray cr after the last lf",
-       .input = "ab\r\ncd\n" + std::string(56, 'x') + "\r" + pad,
-       .from = 0,
-       .crLfsOff = 1,
-       .plain = false},
-      {.name = "a stray cr deep in the batch", .input = strayLate, .from = 64, .plain = false},
-      {.name = "a 0x1a in the batch's last line", .input = eofLate, .from = 0, .plain = false},
-      {.name = "cr and 0x1a past the batch", .input = pastBatch, .from = 0, .plain = true},
+  std::string crAtBatchEnd = mixedEnds;  // the batch's last byte a CR, its LF just past
+  crAtBatchEnd[kChunks * 64 - 1] = '\r';
+  crAtBatchEnd[kChunks * 64] = '\n';
+  std::string strayAtBatchEnd = crAtBatchEnd;
+  strayAtBatchEnd[kChunks * 64] = 'x';
+  std::string commas;  // many items a line, CR LF ends
+  for (std::size_t i = 0; i < 700; ++i) commas += std::string(i % 7, ',') + "ab,c" + std::string(i % 5, 'x') + ",\r\n";
+  const std::vector<BatchCase> kCases = {
+      {"lf and cr lf lines from the block's start", "ab\ncd\r\n\n\r\nef\n" + pad, 0},
+      {"from a line start inside the first chunk, a stray cr before it", "a\rb\nc\r\r\nde\r\nf\n" + pad, 8},
+      {"a 0x1a before the start", "a\x1A\nbc\r\nd\n" + pad, 3},
+      {"a stray cr right after the last lf", "ab\r\ncd\n\r" + pad, 0},
+      {"a stray cr inside a line", "ab\nc\rd\n" + pad, 0},
+      {"a stray cr right before a cr lf", "ab\ncd\r\r\n" + pad, 3},
+      {"a stray cr at the start's line", "ab\n\rcd\n" + pad, 3},
+      {"a 0x1a inside a line", "ab\nc\x1A\r\n" + pad, 0},
+      {"a 0x1a right before a lf", "ab\ncd\x1A\n" + pad, 0},
+      {"cr lf with its cr at a chunk's last byte", "a\n" + std::string(61, 'x') + "\r\nb\r\n" + pad, 2},
+      {"lf and cr lf lines over a whole batch", mixedEnds, 0},
+      {"lf and cr lf lines from the second chunk", mixedEnds, 64},
+      {"a stray cr deep in the batch", strayLate, 64},
+      {"a 0x1a in the batch's last line", eofLate, 0},
+      {"cr and 0x1a past the batch", pastBatch, 0},
+      {"a cr lf across the batch's end", crAtBatchEnd, 0},
+      {"a stray cr at the batch's last byte", strayAtBatchEnd, 0},
+      {"a block that ends at a chunk's end", std::string(62, 'x') + "\r\n" + pad, 0},
+      {"more line ends in a chunk than two", std::string(300, '\n'), 0},
+      {"empty lines, lf and cr lf", "\n\r\n\n\r\n" + pad, 1},
+      {"lines with commas over many chunks", commas, 0},
+      {"lines with commas from a later chunk", commas, commas.find('\n', 3000) + 1},
   };
   ForEachClassifier([&](rt::Classifier) {
-    for (const PlainCase& c : kCases) {
+    for (const BatchCase& c : kCases) {
       for (bool commas : {true, false}) {
         SCOPED_TRACE(std::string(c.name) + (commas ? ", commas" : ""));
         const char* begin = c.input.data();
         rt::BlockClasses bc;
         rt::InitBlockClasses(bc, begin, begin + c.input.size(), commas);
         auto batch = std::make_unique<rt::LineBatch>();
-        rt::IndexLineBatch(bc, begin + c.from, bc.end, *batch);
-        // The batch: whole chunks of the block from the start's chunk, as
-        // many as a batch takes at most; its last line end, read off the
-        // bytes.
+        rt::IndexLineBatch(bc, begin + c.from, *batch);
         const std::size_t first = c.from / 64 * 64;
-        const std::size_t last = std::min(c.input.size() / 64 * 64, first + kChunks * 64);
+        const std::size_t last = std::min((c.input.size() - 1) / 64 * 64, first + kChunks * 64);
         ASSERT_EQ(batch->base, begin + first);
         ASSERT_EQ(batch->end, begin + last);
-        const std::size_t lastEnd = c.input.rfind('\n', last - 1);
-        ASSERT_GT(batch->lines.count, 0u);
-        ASSERT_EQ(static_cast<std::size_t>(batch->base + batch->at[batch->lines.count - 1] - begin), lastEnd);
-        // The lines from `from` to the last line end that end in CR LF.
-        std::int64_t crLfs = c.crLfsOff;
-        for (std::size_t k = c.from; k <= lastEnd; ++k)
-          crLfs += c.input[k] == '\n' && k > c.from && c.input[k - 1] == '\r';
-        EXPECT_EQ(rt::PlainLines(*batch, begin + c.from, static_cast<std::uint64_t>(crLfs)), c.plain);
+        const IndexedLines want = ExpectedIndex(c.input.substr(first, last - first), c.input[last], c.from - first);
+        ASSERT_EQ(batch->lines.count, want.at.size());
+        EXPECT_EQ(std::vector<std::uint32_t>(batch->at, batch->at + batch->lines.count), want.at);
+        EXPECT_EQ(batch->lines.plain, want.plain);
       }
     }
   });
