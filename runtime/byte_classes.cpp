@@ -157,11 +157,6 @@ void UseClassifier(Classifier c) {
   gChosen = true;
 }
 
-void ClassifyChunks(Classifier c, bool commas, const char* p, std::size_t chunks,
-                    ChunkMasks* out) {
-  ClassifierFor(c, commas)(p, chunks, out);
-}
-
 const char* ScanWith(Classifier c, unsigned set, const char* p, const char* end) {
   return processors::Stage1For(c).scan[set & 15](p, end);
 }

@@ -68,12 +68,9 @@ Classifier ActiveClassifier();
 // results on this processor.
 void UseClassifier(Classifier c);
 
-// Works out the masks of `chunks` whole chunks from p with classifier `c`
-// (which must run). Without `commas` the comma masks are left 0.
-void ClassifyChunks(Classifier c, bool commas, const char* p, std::size_t chunks,
-                    ChunkMasks* out);
-
-// The code ClassifyChunks runs for `c` and `commas`, to call many times.
+// The code that works out the masks of `chunks` whole chunks from p with
+// classifier `c` (which must run). Without `commas` the comma masks are
+// left 0.
 using ClassifyFn = void (*)(const char* p, std::size_t chunks, ChunkMasks* out);
 ClassifyFn ClassifierFor(Classifier c, bool commas);
 

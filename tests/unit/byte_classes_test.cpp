@@ -71,7 +71,7 @@ TEST(ByteClasses, EveryByteAtEveryOffsetOfTwoChunks) {
           std::string bytes(128, 'y');
           bytes[at] = static_cast<char>(b);
           ChunkMasks got[2];
-          rt::ClassifyChunks(c, commas, bytes.data(), 2, got);
+          rt::ClassifierFor(c, commas)(bytes.data(), 2, got);
           ExpectSame(got[0], Expected(bytes.data(), 64, commas));
           ExpectSame(got[1], Expected(bytes.data() + 64, 64, commas));
           const unsigned cls = ClassOf(b);
@@ -106,13 +106,13 @@ TEST(ByteClasses, EveryClassifierGivesThePortableBits) {
     const std::string bytes = gen.Make(chunks * 64);
     for (bool commas : {true, false}) {
       std::vector<ChunkMasks> want(chunks);
-      rt::ClassifyChunks(Classifier::Portable, commas, bytes.data(), chunks, want.data());
+      rt::ClassifierFor(Classifier::Portable, commas)(bytes.data(), chunks, want.data());
       for (std::size_t i = 0; i < chunks; ++i)
         ExpectSame(want[i], Expected(bytes.data() + i * 64, 64, commas));
       for (Classifier c : RunningClassifiers()) {
         SCOPED_TRACE(std::string(rt::ClassifierName(c)) + " round " + std::to_string(round));
         std::vector<ChunkMasks> got(chunks);
-        rt::ClassifyChunks(c, commas, bytes.data(), chunks, got.data());
+        rt::ClassifierFor(c, commas)(bytes.data(), chunks, got.data());
         for (std::size_t i = 0; i < chunks; ++i) ExpectSame(got[i], want[i]);
       }
     }
