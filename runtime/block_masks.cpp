@@ -15,6 +15,7 @@ void InitBlockClasses(BlockClasses& bc, const char* begin, const char* end, bool
   bc.classifier = ActiveClassifier();
   bc.commas = commas;
   bc.plainTest = test;
+  bc.batchChunks = kMaxIndexedChunks;
   bc.first = 0;
   bc.loaded = 0;
 }
@@ -45,11 +46,12 @@ void IndexLineBatch(BlockClasses& bc, const char* p, LineBatch& batch) {
   batch.base = ByteAt(bc, i, 0);
   // The index reads the byte after its last chunk.
   const std::size_t whole = bc.size > 0 ? (bc.size - 1) / 64 : 0;
-  const std::size_t chunks = i < whole ? std::min(whole - i, LineBatch::kChunks) : 0;
+  const std::size_t chunks = i < whole ? std::min(whole - i, bc.batchChunks) : 0;
   batch.end = batch.base + chunks * 64;
   batch.lines = ChunkIndexerFor(bc.classifier, bc.commas)(batch.base, chunks, BitOf(bc, p), bc.plainTest,
                                                           batch.at, batch.comma);
   batch.comma[chunks] = batch.comma[chunks + 1] = batch.comma[chunks + 2] = 0;
+  bc.batchChunks = batch.lines.plain ? std::min(2 * bc.batchChunks, LineBatch::kChunks) : 2;
 }
 
 }  // namespace rt

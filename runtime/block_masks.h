@@ -26,6 +26,10 @@ struct BlockClasses {
   Classifier classifier;
   bool commas;
   PlainTest plainTest = PlainTest::Quick;  // the one-pass line index's (see ChunkLines)
+  // Chunks the next line batch takes: after a line that is not plain few,
+  // doubling with each batch that stops at none, so that where such lines
+  // come often no more bytes are indexed than the lines taken.
+  std::size_t batchChunks = kMaxIndexedChunks;
   std::size_t first = 0;   // the chunk masks[0] stands for
   std::size_t loaded = 0;  // chunks of masks[] that may be asked for
   // Two more than that: the chunk after the last one loaded is always at
